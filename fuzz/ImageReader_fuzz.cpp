@@ -4,7 +4,9 @@
 #include "ImageReaders.h"
 
 #include "fxplugin.h"
+#include "imagefile/CodecTable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -47,10 +49,32 @@ HostImage Sample(int16_t mode, bool alpha)
     return image;
 }
 
+// The bytes as a stream whose format reads only as far as its layout says:
+// followed as they come, in blocks, never read back past what came.
+void FollowAsStream(const uint8_t* data, size_t size)
+{
+    constexpr size_t kHead = 16;
+    const fxhost::Codec* codec = fxhost::CodecOfHead(data, std::min(size, kHead));
+    if (!codec || !codec->streamExtent || size < kHead)
+        return;
+    uint64_t have = kHead;
+    const fxhost::StreamExtent::ReadAt at = [&](uint64_t offset, unsigned char* to, size_t n) {
+        FX_FUZZ_REQUIRE(offset <= have && n <= have - offset);
+        std::memcpy(to, data + offset, n);
+    };
+    try {
+        const auto extent = codec->streamExtent(data, kHead, uint64_t(64) << 20, Limits());
+        for (uint64_t want = extent->Want(have, at); have < want && have < size; want = extent->Want(have, at))
+            have = std::min<uint64_t>({want, size, have + 4096});
+    } catch (const fxhost::ImageError&) {
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    FollowAsStream(data, size);
     const std::string path = fxfuzz::InputFile(data, size, kReader.suffix);
     HostImage image;
     try {

@@ -33,6 +33,24 @@ BadInput BadDescriptor(const char* name, std::string text, const char* reason)
             reason, 2};
 }
 
+// A copy of a shipped module cut to `keep(size)` bytes, as an interrupted
+// copy leaves it; run, or shown with `info`.
+BadInput CutModule(const char* name, size_t (*keep)(size_t), const char* reason, bool info = false)
+{
+    return {name,
+            [keep, info](const TempDir& d, std::vector<std::string>* a) {
+                static const std::string whole = ReadFile(ModulePath("tonefx01"));
+                WriteFile(d / "tonefx01.so", whole.substr(0, keep(whole.size())));
+                WriteGoodInput(d);
+                if (info)
+                    *a = {"info", d / "tonefx01.so"};
+                else
+                    *a = {"run", d / "tonefx01.so", d / "in.pam", d / "out.pam"};
+                return d / "tonefx01.so";
+            },
+            reason, 1};
+}
+
 const std::vector<BadInput>& Cases()
 {
     static const std::vector<BadInput> cases = {
@@ -141,7 +159,7 @@ const std::vector<BadInput>& Cases()
              *a = {"run", "--mask", d / "mask.pam", ErrorsPass(), d / "in.pam", d / "out.pam"};
              return d / "mask.pam";
          },
-         "size differs", 1},
+         "selection mask is 5x5 pixels and the image 8x6: the mask must be 8x6 pixels too", 1},
         {"input_is_folder",
          [](const TempDir& d, std::vector<std::string>* a) {
              std::filesystem::create_directory(d / "in.png");
@@ -199,6 +217,26 @@ const std::vector<BadInput>& Cases()
              return std::string("--frobnicate");
          },
          "unknown option", 2},
+        // A module file cut short is refused before it is mapped, where a
+        // page past its end would end the run with SIGBUS.
+        CutModule(
+            "module_cut_inside_its_program_headers", [](size_t) -> size_t { return 64 + 56 * 2 + 10; },
+            "the module file is cut short (an interrupted copy or install?): it holds 186 bytes, its headers give"),
+        CutModule(
+            "module_cut_inside_a_loaded_segment", [](size_t size) { return size / 2; },
+            "(a loaded segment); copy or install it again"),
+        CutModule(
+            "module_cut_inside_its_section_headers", [](size_t size) { return size - 1; },
+            "(the section header table)"),
+        CutModule(
+            "module_cut_shown_by_info", [](size_t size) { return size / 2; }, "copy or install it again", true),
+        {"output_to_standard_output",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WriteGoodInput(d);
+             *a = {"run", ErrorsPass(), d / "in.pam", "-"};
+             return std::string("-");
+         },
+         "OUTPUT is written to a file, never to standard output: give a file name ending in .tif, .png", 1},
     };
     return cases;
 }

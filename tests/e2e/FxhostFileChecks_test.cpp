@@ -5,9 +5,12 @@
 // the file, and every file in the folder is left as it was.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
 #include <thread>
 
 #include "E2eSupport.h"
@@ -284,16 +287,46 @@ TEST_P(RefusedFiles, OneLineNamingTheFileAndNothingTouched)
 INSTANTIATE_TEST_SUITE_P(Fxhost, RefusedFiles, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A classic little-endian TIFF of one directory at offset 8 holding these
+// (tag, type, count, value or offset) entries.
+std::string TiffOf(const std::vector<std::array<uint32_t, 4>>& entries)
+{
+    std::string bytes = "II*\0\x08\0\0\0"s;
+    auto put = [&](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            bytes.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    put(static_cast<uint32_t>(entries.size()), 2);
+    for (const auto& [tag, type, count, value] : entries) {
+        put(tag, 2);
+        put(type, 2);
+        put(count, 4);
+        put(value, 4);
+    }
+    put(0, 4);
+    return bytes;
+}
+
 // Streams are read once, into a copy, but no further than a file of an
-// image at the limit goes; an option's pipe no further than its limit.
+// image at the limit goes; an option's pipe no further than its limit. A
+// TIFF is read up to the end its directories give, so what a producer
+// sends after it is never read, or only up to its first directory when
+// that holds no image.
 TEST(FxhostStreams, EndlessPipesStopAtTheLimit)
 {
     constexpr uint64_t kEndless = uint64_t(256) << 20, kAtOnce = uint64_t(1) << 20;
+    const std::string tiff = [] {
+        TempDir made;
+        WritePam(made / "in.pam", TestPattern(6, 4, "RGB", 255));
+        const RunOutput run = RunFxhost({"run", Pass(), made / "in.pam", made / "in.tif"});
+        return run.exitCode == 0 ? ReadFile(made / "in.tif") : run.err;
+    }();
+    constexpr uint32_t kAscii = 2, kShort = 3, kLong = 4;
     const struct {
         const char* name;
         std::string head;
         std::vector<std::string> options;
-        const char* reason;
+        const char* reason;  // nullptr: the run reads the image
         uint64_t mostFed;
     } cases[] = {
         {"input",
@@ -315,9 +348,24 @@ TEST(FxhostStreams, EndlessPipesStopAtTheLimit)
          "its first TIFF image directory lies 3840 MiB in, past what a file of an image of 1 megapixels takes",
          kAtOnce},
         {"descriptor", "dRes long 5100\n", {"--replay", "--descriptor-in"}, "is larger than 16 MiB", kEndless},
+        // A whole TIFF with more after it; an empty first directory; one
+        // without strips, whose text lies 40 MiB in; one whose strip lies
+        // past the limit.
+        {"input", tiff, {}, nullptr, kAtOnce},
+        {"input", "II*\0\x08\0\0\0\0\0\0\0\0\0"s, {}, "damaged TIFF", kAtOnce},
+        {"input",
+         TiffOf({{{256, kShort, 1, 1000}, {257, kShort, 1, 1000}, {270, kAscii, 100, 40u << 20}}}),
+         {},
+         "is missing required \"StripOffsets\"",
+         kAtOnce},
+        {"input",
+         TiffOf({{{256, kShort, 1, 1000}, {257, kShort, 1, 1000}, {273, kLong, 1, 0xF0000000}, {279, kLong, 1, 100}}}),
+         {"--max-megapixels", "1"},
+         "its first TIFF image reaches 3840 MiB in, past what a file of an image of 1 megapixels takes",
+         kAtOnce},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + ": " + c.reason);
+        SCOPED_TRACE(std::string(c.name) + ": " + (c.reason ? c.reason : "read"));
         TempDir dir;
         WritePam(dir / "in.pam", TestPattern(6, 4, "RGB", 255));
         const std::string fifo = dir / "fifo";
@@ -331,12 +379,47 @@ TEST(FxhostStreams, EndlessPipesStopAtTheLimit)
         const RunOutput run = RunFxhost(args, {{"TMPDIR", dir.Path().string()}});
         const uint64_t fed = feeder.Stop();
         fs::remove(fifo);
+        EXPECT_LT(fed, c.mostFed);
+        if (!c.reason) {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "in.pam"));
+            EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"in.pam", "out.pam"})) << "a copy was left";
+            continue;
+        }
         EXPECT_EQ(run.exitCode, 1) << run.err;
         EXPECT_EQ(run.err.rfind("fxhost: " + fifo + ": ", 0), 0u) << run.err;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
-        EXPECT_LT(fed, c.mostFed);
         EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"in.pam"}) << "a copy was left behind";
     }
+}
+
+// "-" as INPUT is standard input, a file or a pipe.
+TEST(FxhostStreams, DashReadsStandardInput)
+{
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(6, 4, "RGB", 255));
+    const std::string bytes = ReadFile(dir / "in.pam");
+    const int kept = dup(0);
+    ASSERT_GE(kept, 0);
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "pipe" : "file");
+        int ends[2] = {-1, -1};
+        if (pipe) {
+            ASSERT_EQ(::pipe(ends), 0);
+            ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+            close(ends[1]);
+        } else {
+            ends[0] = open((dir / "in.pam").c_str(), O_RDONLY);
+        }
+        dup2(ends[0], 0);
+        close(ends[0]);
+        const RunOutput run = RunFxhost({"run", Pass(), "-", dir / "out.pam"}, {{"TMPDIR", dir.Path().string()}});
+        dup2(kept, 0);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ReadFile(dir / "out.pam"), bytes);
+        fs::remove(dir / "out.pam");
+    }
+    close(kept);
 }
 
 // A state file may be read and written back in one run, and a byte-order

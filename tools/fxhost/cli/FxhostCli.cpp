@@ -212,6 +212,12 @@ bool OutputsUsable(const HostOptions& o, std::string* named, std::string* error)
         if (out.file.path.empty())
             continue;
         *named = out.file.path;
+        if (out.file.path == "-") {
+            *error = std::string(out.file.option) + " is written to a file, never to standard output: give a file name";
+            if (&out == outputs)
+                *error += " ending in " + ExtensionChoice();
+            return false;
+        }
         *error = OutputProblem(out.file.path);
         if (!error->empty())
             return false;

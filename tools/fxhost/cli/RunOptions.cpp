@@ -318,7 +318,8 @@ public:
             return false;
         }
         o_->module = positional_[0];
-        o_->input = positional_[1];
+        // "-" for standard input, as other tools take it.
+        o_->input = positional_[1] == "-" ? "/dev/stdin" : positional_[1];
         if (positional_.size() == 3)
             o_->output = positional_[2];
         return WriteOptionsFit(given_, *o_, error);
@@ -448,9 +449,11 @@ Images
   the inputs or another output is refused before the run; --params-out, --data-out and
   --descriptor-out may replace the file their -in option read. The log is
   written under a temporary name and put in place at the end, or when a
-  signal ends the run. INPUT may be a pipe or FIFO (/dev/stdin): it is read
-  once; a stream whose first bytes are no image is refused at once, and one
-  longer than a file of an image at --max-megapixels takes is refused too.
+  signal ends the run. INPUT may be a pipe or FIFO (- or /dev/stdin for
+  standard input): it is read once; a stream whose first bytes are no
+  image is refused at once, a TIFF is read up to the end its directories
+  give, and a stream longer than a file of an image at --max-megapixels
+  takes is refused. OUTPUT is a file, never standard output.
   Host samples: 8-bit 0..255; 16-bit 0..32768. PGM/PPM/PAM files are read
   with any maxval 1..65535: up to 255 into 8-bit samples, above that into
   16-bit ones, scaled as (file * top + maxval / 2) / maxval with top 255 or

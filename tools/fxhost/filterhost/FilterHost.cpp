@@ -122,7 +122,9 @@ bool FilterHost::SetImage(HostImage&& image, std::string* error)
 bool FilterHost::SetMask(const HostImage& mask, std::string* error)
 {
     if (mask.Width() != source_.Width() || mask.Height() != source_.Height()) {
-        *error = "selection mask size differs from the image's";
+        const std::string wanted = std::to_string(source_.Width()) + "x" + std::to_string(source_.Height());
+        *error = "selection mask is " + std::to_string(mask.Width()) + "x" + std::to_string(mask.Height()) +
+                 " pixels and the image " + wanted + ": the mask must be " + wanted + " pixels too";
         return false;
     }
     if (mask.Mode() != plugInModeGrayScale || mask.HasAlpha()) {

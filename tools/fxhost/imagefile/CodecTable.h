@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +16,26 @@
 #include "ImageFile.h"
 
 namespace fxhost {
+
+// How far a stream of a format is read. Told how many bytes have come
+// (`have`, readable through `at`), it answers the length the stream is read
+// to, UINT64_MAX for to its end; the answer grows as the file's own layout
+// comes in. Throws ImageError when what came shows the image lies past what
+// a file at the limit takes.
+class StreamExtent {
+public:
+    // Copies n bytes from `offset` (offset + n <= have) into `to`; throws
+    // ImageError when they cannot be read.
+    using ReadAt = std::function<void(uint64_t offset, unsigned char* to, size_t n)>;
+    virtual ~StreamExtent() = default;
+    virtual uint64_t Want(uint64_t have, const ReadAt& at) = 0;
+};
+
+// A TIFF stream read up to the furthest byte its directories, their values
+// and the first image's strips or tiles reach, or only up to its first
+// directory when that cannot hold an image. The header is checked first.
+std::unique_ptr<StreamExtent> TiffStreamExtent(const unsigned char* head, size_t n, uint64_t most,
+                                               const ReadLimits& limits);
 
 struct Codec {
     ImageFile::Format format;
@@ -30,6 +52,10 @@ struct Codec {
     // to no image, or (for a stream copied up to `most` bytes) past what a
     // file at the limit takes; nullptr when nothing need be checked.
     void (*checkHead)(const unsigned char* head, size_t n, std::optional<uint64_t> most, const ReadLimits& limits);
+    // How far a stream of the format is read, its header checked; nullptr
+    // for to its end.
+    std::unique_ptr<StreamExtent> (*streamExtent)(const unsigned char* head, size_t n, uint64_t most,
+                                                  const ReadLimits& limits);
     // Bytes a file may take per pixel at most, with room for compression
     // that grew the samples; metadata comes on top.
     uint64_t bytesPerPixel;

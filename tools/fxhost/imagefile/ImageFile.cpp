@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -152,7 +153,12 @@ bool ImageFile::NameFits(const std::string& path, const HostImage& image, std::s
 
 uint64_t MaxPixels(const ReadLimits& limits)
 {
-    return static_cast<uint64_t>(std::max(0.0, limits.maxMegapixels) * 1e6);
+    // 0.0003 * 1e6 is a hair under 300 in binary: a limit given in whole
+    // pixels is taken as given.
+    const double pixels = std::max(0.0, limits.maxMegapixels) * 1e6;
+    const double nearest = std::round(pixels);
+    return static_cast<uint64_t>(std::abs(pixels - nearest) <= 1e-9 * std::max(1.0, nearest) ? nearest
+                                                                                             : std::floor(pixels));
 }
 
 void CheckClaimedSize(uint64_t width, uint64_t height, const ReadLimits& limits)
@@ -165,10 +171,19 @@ void CheckClaimedSize(uint64_t width, uint64_t height, const ReadLimits& limits)
     if (width > kMaxSide || height > kMaxSide)
         throw ImageError("claims " + size + " pixels, a side longer than " + std::to_string(kMaxSide));
     if (width * height > MaxPixels(limits)) {
+        // As many decimals as it takes to read more than the limit: a
+        // pixel is a millionth of a megapixel.
+        const double megapixels = static_cast<double>(width * height) / 1e6;
+        char shown[40];
+        for (int decimals = 1; decimals <= 6; ++decimals) {
+            std::snprintf(shown, sizeof shown, "%.*f", decimals, megapixels);
+            if (std::strtod(shown, nullptr) > limits.maxMegapixels)
+                break;
+        }
         char text[200];
         std::snprintf(text, sizeof text,
-                      "claims %s pixels (%.1f megapixels), more than the limit of %g (see --max-megapixels)",
-                      size.c_str(), static_cast<double>(width * height) / 1e6, limits.maxMegapixels);
+                      "claims %s pixels (%s megapixels), more than the limit of %g (see --max-megapixels)",
+                      size.c_str(), shown, limits.maxMegapixels);
         throw ImageError(text);
     }
 }
@@ -196,16 +211,47 @@ uint64_t LargestFile(const Codec& codec, const ReadLimits& limits)
 
 }  // namespace
 
+namespace {
+
+// Up to n bytes, fewer only at the end of the stream: a pipe hands out
+// what its writer has written so far.
+size_t ReadSome(int fd, unsigned char* to, size_t n)
+{
+    size_t got = 0;
+    while (got < n) {
+        const ssize_t r = read(fd, to + got, n - got);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            throw ImageError(std::strerror(errno));
+        if (r == 0)
+            break;
+        got += static_cast<size_t>(r);
+    }
+    return got;
+}
+
+void WriteAll(int fd, const unsigned char* from, size_t n)
+{
+    while (n > 0) {
+        const ssize_t w = write(fd, from, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w < 0)
+            throw ImageError(std::string("cannot copy the input: ") + std::strerror(errno));
+        from += w;
+        n -= static_cast<size_t>(w);
+    }
+}
+
+}  // namespace
+
 ReopenableInput::ReopenableInput(const std::string& path, const ReadLimits& limits) : path_(path)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw ImageError(std::strerror(errno));
-    std::unique_ptr<FILE, int (*)(FILE*)> in(fdopen(fd, "rb"), std::fclose);
-    if (!in) {
-        close(fd);
-        throw ImageError(std::strerror(errno));
-    }
+    std::unique_ptr<const int, void (*)(const int*)> in(&fd, [](const int* f) { close(*f); });
     struct stat st {};
     if (fstat(fd, &st) != 0)
         throw ImageError(std::strerror(errno));
@@ -214,45 +260,55 @@ ReopenableInput::ReopenableInput(const std::string& path, const ReadLimits& limi
     if (S_ISREG(st.st_mode))
         return;
     // A stream is looked at before it is copied, and copied no further than
-    // an image at the limit goes: /dev/zero or an endless pipe would fill
-    // the disk.
-    std::vector<char> block(1 << 16);
-    size_t got = std::fread(block.data(), 1, kHeadBytes, in.get());
-    if (std::ferror(in.get()))
-        throw ImageError(std::strerror(errno));
-    const auto* head = reinterpret_cast<const unsigned char*>(block.data());
-    const Codec* codec = CodecOfHead(head, got);
+    // its format's layout says the file goes, nor than an image at the
+    // limit goes: /dev/zero, an endless pipe or one its writer keeps open
+    // would fill the disk or never end.
+    std::vector<unsigned char> block(1 << 16);
+    size_t got = ReadSome(fd, block.data(), kHeadBytes);
+    const Codec* codec = CodecOfHead(block.data(), got);
     if (!codec)
         RefuseHead(got);
     const uint64_t most = LargestFile(*codec, limits);
     // A header pointing past the limit is refused before anything is copied.
     if (codec->checkHead)
-        codec->checkHead(head, got, most, limits);
+        codec->checkHead(block.data(), got, most, limits);
+    std::unique_ptr<StreamExtent> extent =
+        codec->streamExtent ? codec->streamExtent(block.data(), got, most, limits) : nullptr;
     const char* tmp = std::getenv("TMPDIR");
     copy_ = std::make_unique<TempOutput>(std::string(tmp && *tmp ? tmp : "/tmp") + "/fxhost-input");
     std::string error;
     if (!copy_->Ok(&error))
         throw ImageError(error);
-    std::unique_ptr<FILE, int (*)(FILE*)> out(OpenEmptied(copy_->Path()), std::fclose);
-    if (!out)
+    const int out = OpenEmptiedDescriptor(copy_->Path(), O_RDWR);
+    if (out < 0)
         throw ImageError(std::string("cannot copy the input: ") + std::strerror(errno));
-    uint64_t copied = 0;
-    do {
-        copied += got;
-        if (copied > most) {
+    std::unique_ptr<const int, void (*)(const int*)> closeOut(&out, [](const int* f) { close(*f); });
+    // The extent reads back what was copied.
+    const StreamExtent::ReadAt copied = [out](uint64_t offset, unsigned char* to, size_t n) {
+        if (pread(out, to, n, static_cast<off_t>(offset)) != static_cast<ssize_t>(n))
+            throw ImageError(std::string("cannot read back the copied input: ") + std::strerror(errno));
+    };
+    uint64_t have = 0;
+    for (;;) {
+        if (have + got > most) {
             char text[200];
             std::snprintf(text, sizeof text,
                           "goes on past %llu MiB, more than an image of %g megapixels takes (see --max-megapixels)",
                           static_cast<unsigned long long>(most >> 20), limits.maxMegapixels);
             throw ImageError(text);
         }
-        if (std::fwrite(block.data(), 1, got, out.get()) != got)
-            throw ImageError(std::string("cannot copy the input: ") + std::strerror(errno));
-    } while ((got = std::fread(block.data(), 1, block.size(), in.get())) > 0);
-    if (std::ferror(in.get()))
-        throw ImageError(std::strerror(errno));
-    if (std::fclose(out.release()) != 0)
-        throw ImageError(std::string("cannot copy the input: ") + std::strerror(errno));
+        WriteAll(out, block.data(), got);
+        have += got;
+        const uint64_t want = extent ? extent->Want(have, copied) : UINT64_MAX;
+        if (have >= want)
+            break;
+        // One byte past the limit is asked for, to tell a stream at the
+        // limit from one that goes on.
+        const uint64_t ask = std::min<uint64_t>({block.size(), want - have, most + 1 - have});
+        got = ReadSome(fd, block.data(), static_cast<size_t>(ask));
+        if (got == 0)
+            break;
+    }
     path_ = copy_->Path();
 }
 

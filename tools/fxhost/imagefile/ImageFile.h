@@ -68,7 +68,8 @@ class TempOutput;
 
 // An input that may be opened more than once: a regular file is used where
 // it is; one that can be read only once (a pipe, a FIFO, a terminal) is
-// copied whole into a temporary file first, which goes with this object.
+// copied into a temporary file first, which goes with this object: whole,
+// or for a TIFF up to the end its directories give, never waiting for more.
 // A folder is refused with a message saying so, and so is a stream whose
 // first bytes are no supported image, or that goes on past what a file of
 // an image at the limit takes.

@@ -5,17 +5,25 @@
 #include <sys/stat.h>
 #include <tiffio.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
 
+#include "CodecTable.h"
 #include "ImageFile.h"
+#include "Metadata.h"
 #include "testing/HandTiff.h"
 #include "testing/JpegFixtures.h"
 #include "testing/PngFixtures.h"
@@ -246,17 +254,26 @@ TEST(DamagedFiles, ClaimedSizeIsCheckedBeforeReading)
         {"huge.tif", UncompressedTiff(100000, 100000, std::string(400, '\0')), 100,
          "claims 100000x100000 pixels (10000.0 megapixels)"},
         {"honest.tif", UncompressedTiff(20, 20, std::string(400, '\0')), 0.0003,
-         "claims 20x20 pixels (0.0 megapixels), more than the limit of 0.0003"},
+         "claims 20x20 pixels (0.0004 megapixels), more than the limit of 0.0003"},
         {"big.pgm", "P5\n5000 4000\n255\n", 10, "claims 5000x4000 pixels (20.0 megapixels), more than the limit of 10"},
         {"lying.pgm", "P5\n5000 4000\n255\n\x01\x02", 100,
          "truncated file: the header claims 5000x4000 pixels, 20000000 bytes of samples, the file holds 2"},
         {"lying.tif", UncompressedTiff(5000, 4000, std::string(400, '\0')), 100,
          "damaged TIFF: its uncompressed image needs 20000000 bytes, the file holds 522"},
+        // The megapixels said with the decimals that tell them from the limit.
+        {"just_over.pgm", "P5\n10001 10000\n255\n", 100,
+         "claims 10001x10000 pixels (100.01 megapixels), more than the limit of 100 (see --max-megapixels)"},
+        {"one_over.pgm", "P5\n301 1\n255\n", 0.0003, "claims 301x1 pixels (0.000301 megapixels)"},
+        // At the limit, which is no whole number of pixels in binary.
+        {"at_limit.pgm", "P5\n251 1\n255\n" + std::string(251, '\x40'), 0.000251, ""},
     };
     for (const Case& c : cases) {
         Save(dir / c.name, c.bytes);
         const std::string reason = ReadError(dir / c.name, ReadLimits{c.limit});
-        EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << c.name << ": " << reason;
+        if (*c.reason)
+            EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << c.name << ": " << reason;
+        else
+            EXPECT_EQ(reason, "") << c.name;
     }
     // A file within the limit reads.
     EXPECT_EQ(ReadError(dir / "small.jpg", ReadLimits{64 * 48 / 1e6}), "");
@@ -440,6 +457,132 @@ TEST(HostileFiles, PipesAreReadOnceAndFoldersNamed)
 
     fs::create_directory(dir / "folder.png");
     EXPECT_EQ(ReadError(dir / "folder.png"), "is a directory, not an image file");
+}
+
+// A grey TIFF through libtiff, in strips of `rows` rows or (with `tile`)
+// in square tiles; `pages` images, each written after the one before;
+// BigTIFF when `big`.
+std::string LibTiff(const std::string& path, uint32_t width, uint32_t height, uint32_t rows, uint32_t tile, int pages,
+                    bool big = false)
+{
+    TIFF* t = TIFFOpen(path.c_str(), big ? "w8" : "w");
+    for (int page = 0; page < pages; ++page) {
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(t, TIFFTAG_IMAGEDESCRIPTION, "page");
+        if (tile) {
+            TIFFSetField(t, TIFFTAG_TILEWIDTH, tile);
+            TIFFSetField(t, TIFFTAG_TILELENGTH, tile);
+            std::vector<unsigned char> block(size_t(tile) * tile, static_cast<unsigned char>(40 + page));
+            for (uint32_t y = 0; y < height; y += tile)
+                for (uint32_t x = 0; x < width; x += tile)
+                    TIFFWriteTile(t, block.data(), x, y, 0, 0);
+        } else {
+            TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rows);
+            std::vector<unsigned char> line(width, static_cast<unsigned char>(40 + page));
+            for (uint32_t y = 0; y < height; ++y)
+                TIFFWriteScanline(t, line.data(), y, 0);
+        }
+        TIFFWriteDirectory(t);
+    }
+    TIFFClose(t);
+    return Load(path);
+}
+
+// What a stream is copied to when its writer sends `bytes`, then more, and
+// keeps the pipe open: a reader that waited for its end would wait until
+// the writer gives up, and then take the bytes after the file too.
+std::string StreamCopy(const std::string& fifo, const std::string& bytes, std::vector<std::string>* notes)
+{
+    const int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    const std::string sent = bytes + std::string(4096, '\x55');
+    if (writer < 0 || write(writer, sent.data(), sent.size()) != static_cast<ssize_t>(sent.size()))
+        return "cannot feed the FIFO";
+    auto copy = std::async(std::launch::async, [&] {
+        const ReopenableInput input(fifo);
+        ImageFile::Read(input.Path(), {}, notes);
+        return Load(input.Path());
+    });
+    if (copy.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+        ADD_FAILURE() << "the stream was read past its TIFF";
+    close(writer);
+    return copy.get();
+}
+
+// A TIFF stream is read up to the furthest byte its directories, their
+// values and its strips or tiles reach, and no further: not waiting for the
+// pipe to end, never copying what comes after it, losing none of its pages
+// or metadata.
+TEST(HostileFiles, TiffStreamsEndWhereTheirDirectoriesSay)
+{
+    Folder dir;
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // The EXIF directory last, and its one value after it: a date.
+    const std::string date = "2024:05:06 07:08:09\0"s;
+    std::string exif = HandTiff("\x10\x20"s, {{256, 3, 1, 2},
+                                              {257, 3, 1, 1},
+                                              {258, 3, 1, 8},
+                                              {262, 3, 1, 1},
+                                              {273, 4, 1, 8},
+                                              {279, 4, 1, 2},
+                                              {34665, 4, 1, 0}});
+    const uint32_t exifAt = static_cast<uint32_t>(exif.size());
+    std::memcpy(&exif[exifAt - 4 - 4], &exifAt, 4);
+    const uint32_t dateAt = exifAt + 2 + 12 + 4;
+    exif += "\x01\0"s + "\x03\x90\x02\0"s + "\x14\0\0\0"s + std::string(reinterpret_cast<const char*>(&dateAt), 4) +
+            std::string(4, '\0') + date;
+    // An old-style JPEG stream (of a thumbnail, say) after the directory.
+    const auto withJpegAt = [](uint32_t at) {
+        return HandTiff("\x10\x20"s, {{256, 3, 1, 2},
+                                      {257, 3, 1, 1},
+                                      {258, 3, 1, 8},
+                                      {262, 3, 1, 1},
+                                      {273, 4, 1, 8},
+                                      {279, 4, 1, 2},
+                                      {513, 4, 1, at},
+                                      {514, 4, 1, 30}});
+    };
+    const std::string jpegLast =
+        withJpegAt(static_cast<uint32_t>(withJpegAt(0).size())) + "\xFF\xD8"s + std::string(26, '\x33') + "\xFF\xD9"s;
+    const struct {
+        const char* name;
+        std::string bytes;
+        int images;
+    } cases[] = {
+        {"strips", LibTiff(dir / "strips.tif", 5, 7, 2, 0, 1), 1},
+        {"tiles", LibTiff(dir / "tiles.tif", 40, 40, 0, 32, 1), 1},
+        {"pages", LibTiff(dir / "pages.tif", 9, 3, 1, 0, 3), 3},
+        {"bigtiff_pages", LibTiff(dir / "big.tif", 9, 5, 2, 0, 2, true), 2},
+        {"exif_last", exif, 1},
+        {"jpeg_stream_last", jpegLast, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> notes;
+        const std::string copy = StreamCopy(fifo, c.bytes, &notes);
+        EXPECT_EQ(copy, c.bytes);
+        if (c.images > 1)
+            EXPECT_EQ(notes, std::vector<std::string>{"the file holds " + std::to_string(c.images) +
+                                                      " images; the first is read, the others are left"});
+        std::string warning;
+        if (c.bytes == exif)
+            EXPECT_NE(ImageMetadata::FromBytes(copy, &warning).ExifBlock().value_or("").find(date), std::string::npos);
+        // Fed a byte at a time, it never asks for more than the file holds.
+        const auto* head = reinterpret_cast<const unsigned char*>(c.bytes.data());
+        const auto extent = CodecOfHead(head, 16)->streamExtent(head, 16, uint64_t(1) << 30, {});
+        const StreamExtent::ReadAt at = [&](uint64_t offset, unsigned char* to, size_t n) {
+            ASSERT_LE(offset + n, c.bytes.size());
+            std::memcpy(to, head + offset, n);
+        };
+        uint64_t have = 16;
+        for (uint64_t want = extent->Want(have, at); have < want; want = extent->Want(++have, at))
+            ASSERT_LE(want, c.bytes.size()) << "with " << have << " bytes";
+        EXPECT_EQ(have, c.bytes.size());
+    }
 }
 
 // A TIFF's damage is named once, in words: no file name repeated from

@@ -237,33 +237,6 @@ HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& lim
 
 }  // namespace
 
-// Where the first image directory lies, from the header: classic (32-bit
-// offset) or BigTIFF (64-bit offset after two 16-bit fields). libtiff
-// refuses a header cut short or pointing at no directory without a reason.
-void CheckTiffHead(const unsigned char* head, size_t n, std::optional<uint64_t> most, const ReadLimits& limits)
-{
-    const bool little = head[0] == 'I';
-    const bool big = head[little ? 2 : 3] == 43;
-    const size_t headerBytes = big ? 16 : 8;
-    if (n < headerBytes)
-        throw ImageError("damaged TIFF: the file ends inside its " + std::to_string(headerBytes) + "-byte header");
-    const size_t from = big ? 8 : 4, bytes = big ? 8 : 4;
-    uint64_t offset = 0;
-    for (size_t i = 0; i < bytes; ++i)
-        offset |= uint64_t(head[from + i]) << (8 * (little ? i : bytes - 1 - i));
-    if (offset < headerBytes)
-        throw ImageError("damaged TIFF: its header points to no image (the first directory offset is " +
-                         std::to_string(offset) + ")");
-    if (most && offset >= *most) {
-        char text[200];
-        std::snprintf(text, sizeof text,
-                      "its first TIFF image directory lies %llu MiB in, past what a file of an image "
-                      "of %g megapixels takes (see --max-megapixels)",
-                      static_cast<unsigned long long>(offset >> 20), limits.maxMegapixels);
-        throw ImageError(text);
-    }
-}
-
 HostImage ReadTiff(const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes)
 {
     InstallHandlers(path);
