@@ -7,7 +7,8 @@
 // documented key reaches a dialog opened on an earlier run's settings, also
 // after a click in the preview and an effect picked; the window manager's
 // close cancels; the next dialog opens at the zoom, place and size the last
-// one was left at, also when the window manager moved or sized it.
+// one was left at, also when the window manager moved or sized it; two
+// dialogs open at once keep each other's new favourite.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,6 +42,13 @@ void KeepShot(const fxtest::ScreenPixels& shot, const std::string& name)
                                                  "\n255\n" + std::string(shot.rgb.begin(), shot.rgb.end()));
 }
 
+// A run's home and configuration folders under the test's folder, and no
+// desktop settings service.
+fxtest::EnvChanges UserFolders(const TempDir& dir)
+{
+    return {{"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}};
+}
+
 // Settings under the test's configuration folder that make OK apply in place
 // rather than into a new layer.
 void ApplyInPlace(const TempDir& dir)
@@ -58,8 +66,7 @@ TEST(FxsuiteDialogWindow, EscapeCancelsAndOkClickedFromOutsideRenders)
     WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
     ApplyInPlace(dir);
     std::filesystem::create_directories(std::filesystem::path(dir / "session"));
-    const fxtest::EnvChanges env = {
-        {"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}};
+    const fxtest::EnvChanges env = UserFolders(dir);
     // Both runs on one X server, one after the other.
     XSession session(std::filesystem::path(dir / "session"));
     ASSERT_FALSE(session.Display().empty());
@@ -105,7 +112,7 @@ TEST(FxsuiteDialogWindow, KeysStillWorkAfterAnEffectIsClickedInTheList)
     XSession session(std::filesystem::path(dir / "session"));
     ASSERT_FALSE(session.Display().empty());
     session.StartFxhost({"run", "--log", dir / "log.txt", ModulePath("fxsuite"), dir / "in.pam", dir / "out.pam"},
-                        {{"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}});
+                        UserFolders(dir));
     const std::string window = session.AwaitWindow(kDialogTitle);
     ASSERT_FALSE(window.empty()) << session.Report();
     // The list's names, below the top bar and right of the category tabs.
@@ -323,8 +330,7 @@ TEST(FxsuiteDialogWindow, OkOnFreshSettingsAppliesAndACancelKeepsTheRecording)
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 8));
     WriteFile(dir / "colorize.txt", "p000 TEXT str:SelectedFilter=qvr3::Colorize\n");
-    const fxtest::EnvChanges env = {
-        {"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}};
+    const fxtest::EnvChanges env = UserFolders(dir);
     std::filesystem::create_directories(std::filesystem::path(dir / "session"));
     XSession session(std::filesystem::path(dir / "session"));
     ASSERT_FALSE(session.Display().empty());
@@ -375,8 +381,7 @@ TEST(FxsuiteDialogWindow, OpeningAndCancellingPrintsOnlyTheOutcome)
         GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
-    const fxtest::EnvChanges env = {
-        {"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}};
+    const fxtest::EnvChanges env = UserFolders(dir);
     const struct {
         const char* module;
         const char* title;
@@ -477,9 +482,8 @@ TEST(FxsuiteDialogWindow, KeysReachTheDialogOpenedOnAnEarlierRunsSettings)
         std::filesystem::create_directories(folder);
         XSession session(folder);
         ASSERT_FALSE(session.Display().empty());
-        session.StartFxhost(
-            {"run", "--log", dir / "log.txt", ModulePath("fxsuite"), dir / "in.pam", dir / "out.pam"},
-            {{"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}});
+        session.StartFxhost({"run", "--log", dir / "log.txt", ModulePath("fxsuite"), dir / "in.pam", dir / "out.pam"},
+                            UserFolders(dir));
         const std::string window = session.AwaitWindow(kDialogTitle);
         ASSERT_FALSE(window.empty()) << session.Report();
         ASSERT_FALSE(session.AwaitChange(window, fxtest::ScreenPixels{}, 0, 0, 40, 40).Empty()) << session.Report();
@@ -546,9 +550,7 @@ TEST(FxsuiteDialogWindow, TheNextDialogOpensAtTheZoomPlaceAndSizeTheLastWasLeftA
     if (!session.StartWindowManager())
         GTEST_SKIP() << "needs twm to move the window as a user does; " << ReadFile(dir / "twm.log");
     const auto open = [&] {
-        session.StartFxhost(
-            {"run", ModulePath("fxsuite"), dir / "in.pam", dir / "out.pam"},
-            {{"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}});
+        session.StartFxhost({"run", ModulePath("fxsuite"), dir / "in.pam", dir / "out.pam"}, UserFolders(dir));
         const std::string window = session.AwaitWindow(kDialogTitle);
         if (!window.empty() && session.AwaitChange(window, fxtest::ScreenPixels{}, 0, 0, 40, 40).Empty())
             return std::string();
@@ -622,7 +624,7 @@ TEST(FxsuiteDialogWindow, TheWindowManagersCloseCancelsAndKeepsTheWindowsPlace)
     if (!session.StartWindowManager())
         GTEST_SKIP() << "needs twm to close the window as a user does; " << ReadFile(dir / "twm.log");
     session.StartFxhost({"run", "--log", dir / "log.txt", ModulePath("fxsuite"), dir / "in.pam", dir / "out.pam"},
-                        {{"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}});
+                        UserFolders(dir));
     const std::string window = session.AwaitWindow(kDialogTitle);
     ASSERT_FALSE(window.empty()) << session.Report();
     ASSERT_FALSE(session.AwaitChange(window, fxtest::ScreenPixels{}, 0, 0, 40, 40).Empty()) << session.Report();
@@ -641,6 +643,80 @@ TEST(FxsuiteDialogWindow, TheWindowManagersCloseCancelsAndKeepsTheWindowsPlace)
         EXPECT_NE(settings.find(line), std::string::npos) << line << " not in:\n" << settings;
     // A cancel keeps what only OK writes.
     EXPECT_EQ(settings.find("ShowLoupe="), std::string::npos) << settings;
+}
+
+// The names a favourites file holds, in order.
+std::vector<std::string> StoredFavourites(const std::string& file)
+{
+    std::vector<std::string> names;
+    std::istringstream in(StoredValue(ReadFile(file), "FavoriteFilters"));
+    for (std::string name; std::getline(in, name, ',');)
+        names.push_back(name);
+    return names;
+}
+
+// Whether the window shows a star around the point: the plain grey one,
+// or the favourite's red one.
+bool StarAt(const XSession& session, const std::string& window, std::pair<int, int> at, bool favourite)
+{
+    const fxtest::ScreenPixels shown = fxtest::ReadWindowPixels(session.Display(), window);
+    for (int y = at.second - 5; y <= at.second + 5; ++y)
+        for (int x = at.first - 5; x <= at.first + 5; ++x) {
+            const uint32_t p = shown.Pixel(x, y);
+            const bool red = (p >> 16) > 0x90 && ((p >> 8) & 0xff) < 0x70 && (p & 0xff) < 0x70;
+            if (favourite ? red : p == 0x585858)
+                return true;
+        }
+    return false;
+}
+
+// Two dialogs open at once, in two runs over one settings folder: a
+// favourite starred and OK in the one, then another starred and OK in the
+// other, which opened before the first was saved. The file keeps both.
+TEST(FxsuiteDialogWindow, TwoDialogsOpenAtOnceKeepEachOthersNewFavourite)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
+    const fxtest::EnvChanges env = UserFolders(dir);
+    const std::string favourites =
+        (std::filesystem::path(dir / "config") / "Zel Software" / "Tintora 3.0 Omnia" / "Favorites.conf").string();
+    // In the window's coordinates: the stars in front of the list's second
+    // and third names, one for each dialog.
+    constexpr std::pair<int, int> kStars[] = {{44, 81}, {44, 97}};
+    // A server each, so that keys and pointer go to one dialog only.
+    std::optional<XSession> sessions[2];
+    std::string windows[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::filesystem::path folder = std::filesystem::path(dir / "session") / std::to_string(i);
+        std::filesystem::create_directories(folder);
+        XSession& session = sessions[i].emplace(folder);
+        ASSERT_FALSE(session.Display().empty());
+        const std::string tag = std::to_string(i);
+        session.StartFxhost(
+            {"run", "--log", dir / ("log" + tag), ModulePath("fxsuite"), dir / "in.pam", dir / ("out" + tag + ".pam")},
+            env);
+        windows[i] = session.AwaitWindow(kDialogTitle);
+        ASSERT_FALSE(windows[i].empty()) << session.Report();
+        ASSERT_TRUE(fxtest::WaitUntil([&] { return StarAt(session, windows[i], kStars[i], false); }))
+            << "no star drawn to click; " << session.Report();
+    }
+    std::vector<std::string> saved[2];
+    for (int i = 0; i < 2; ++i) {
+        XSession& session = *sessions[i];
+        session.Click(windows[i], kStars[i].first, kStars[i].second);
+        ASSERT_TRUE(fxtest::WaitUntil([&] { return StarAt(session, windows[i], kStars[i], true); }))
+            << "the star did not turn red; " << session.Report();
+        const fxtest::WindowGeometry frame = session.Geometry(windows[i]);
+        session.Click(windows[i], frame.width - 63, frame.height - 23);
+        ASSERT_EQ(session.WaitForExit(), 0) << session.Report();
+        saved[i] = StoredFavourites(favourites);
+    }
+    ASSERT_EQ(saved[0].size(), 1u) << ReadFile(favourites);
+    ASSERT_EQ(saved[1].size(), 2u) << "the first dialog's favourite was lost: " << ReadFile(favourites);
+    EXPECT_EQ(saved[1][0], saved[0][0]);
+    EXPECT_NE(saved[1][1], saved[0][0]);
 }
 
 }  // namespace fxsuite_dialog_e2e

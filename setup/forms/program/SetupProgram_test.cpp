@@ -245,6 +245,34 @@ TEST_F(SetupProgram, OutsideAPackageAndWithoutADisplayItSaysBothAndFailsAfterCre
     EXPECT_FALSE(fs::exists(registry));
 }
 
+// The program as the build leaves it, outside a package, on a display with
+// a host to find: the window keeps the program's name, and Cancel closes it
+// without asking about an installation there is nothing for.
+TEST_F(SetupProgram, OutsideAPackageTheWindowKeepsItsNameAndCancelClosesWithoutAQuestion)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << missing << " needed to drive and see the program";
+    const fs::path registry = tree.Path("registry.reg");
+    {
+        FileRegistry found(registry);
+        found.SetString(RegRoot::CurrentUser, "Software\\Deneba\\Canvas 6\\Tools", "Tools_Dir", "C:\\Canvas6\\Plugins");
+    }
+    XSession session(tree.Root());
+    ASSERT_FALSE(session.Display().empty()) << tree.Read("xvfb.log");
+    session.Start({fxtest::ProgramPath("setup"), "--registry", registry.string()}, {}, tree.Root());
+    const std::string form = session.AwaitWindow("Tamsell Plug-in Setup", true, 30s);
+    ASSERT_FALSE(form.empty()) << "no window under the program's name; " << session.Report();
+    // The form takes no input until the detection is over, so the press is
+    // repeated until the program ends; a question in between is the fault.
+    std::optional<int> exit;
+    for (const auto deadline = fxtest::Clock::now() + 60s; !exit && fxtest::Clock::now() < deadline;) {
+        session.Keys(form, {"alt+c"});
+        exit = session.WaitForExit(2s);
+        ASSERT_TRUE(session.Window("Cancel?").empty()) << "Cancel asked; " << session.Report();
+    }
+    EXPECT_EQ(exit, 0) << session.Report();
+}
+
 // `setup` run from a package on a display of its own, driven by X key
 // presses; the registry file starts out missing, in a folder that does not
 // exist yet either, unless a test writes it.

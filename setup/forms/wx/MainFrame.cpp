@@ -225,7 +225,10 @@ void MainFrame::ApplyPresentation()
 {
     presentation_ = session_.ApplyPresentation();
     const Presentation& p = presentation_;
-    SetTitle(Utf8(p.caption));
+    // Outside a package there is no caption to show: the window keeps the
+    // program's name rather than going untitled.
+    if (outsideNotice_.empty())
+        SetTitle(Utf8(p.caption));
     if (!p.bitmap.empty()) {
         // A picture that cannot be loaded leaves the form without one.
         if (const auto file = files_.ToHostPath(p.bitmap))
@@ -336,12 +339,19 @@ void MainFrame::CancelClick(wxCommandEvent&) { Close(); }
 
 void MainFrame::FormCloseQuery(wxCloseEvent& event)
 {
-    if (event.CanVeto() && (busy_ || !session_.CloseQuery())) {
+    if (event.CanVeto() && busy_) {
         event.Veto();
         return;
     }
-    if (event.CanVeto())
+    // Outside a package there is no installation to cancel, so nothing to
+    // ask; the folders parked by the detection stay for a packaged run.
+    if (event.CanVeto() && outsideNotice_.empty()) {
+        if (!session_.CloseQuery()) {
+            event.Veto();
+            return;
+        }
         session_.FormClose();
+    }
     Destroy();
 }
 
@@ -360,7 +370,9 @@ void MainFrame::ClearHosts() { detected_->Clear(); }
 void MainFrame::AddHost(std::string_view name, bool ticked)
 {
     const int item = detected_->Append(Utf8(name));
-    detected_->Check(static_cast<unsigned>(item), ticked);
+    // Outside a package the hosts are only shown: a tick would offer an
+    // installation there is nothing for.
+    detected_->Check(static_cast<unsigned>(item), ticked && outsideNotice_.empty());
 }
 
 int MainFrame::HostCount() const { return static_cast<int>(detected_->GetCount()); }
@@ -379,7 +391,7 @@ bool MainFrame::IsHostTicked(std::string_view name) const
 
 bool MainFrame::IsCustomTicked() const { return doCustom_->GetValue(); }
 
-void MainFrame::SetCustomTicked(bool ticked) { doCustom_->SetValue(ticked); }
+void MainFrame::SetCustomTicked(bool ticked) { doCustom_->SetValue(ticked && outsideNotice_.empty()); }
 
 std::string MainFrame::CustomFolder() const { return custom_->GetValue().utf8_string(); }
 

@@ -52,7 +52,8 @@ public:
     void StartUp();
 
     // Whether the program runs outside an installer package (no setup.ini
-    // beside it): the form then says so and Install stays unavailable.
+    // beside it): the form then says so under the program's name, ticks no
+    // host, keeps Install unavailable and closes without asking.
     bool OutsidePackage() const { return !outsideNotice_.empty(); }
     // Whether the program was told to end; the window is then being destroyed.
     bool Terminated() const { return terminated_; }

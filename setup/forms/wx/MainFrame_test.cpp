@@ -414,7 +414,8 @@ TEST_F(Run, PresentationPictureAndHints)
 }
 
 // Started outside its package (no setup.ini beside it) the program has no
-// file list: the form says why, and Install stays unavailable through the
+// file list: the form says why under the program's name, lists the hosts
+// found without ticking one, and Install stays unavailable through the
 // start-up, which enables the other controls again.
 TEST_F(Run, OutsideAPackageTheFormSaysWhyAndInstallStaysUnavailable)
 {
@@ -422,8 +423,10 @@ TEST_F(Run, OutsideAPackageTheFormSaysWhyAndInstallStaysUnavailable)
     const std::string notice = "Not an installer package: no setup.ini in " + tree.Folder() +
                                "prog/. Start setup from the package folder the build makes (BUILD/package/setup).";
     EXPECT_TRUE(frame->OutsidePackage());
+    EXPECT_EQ(frame->GetTitle(), MainFrame::kApplicationTitle);
     EXPECT_EQ(frame->TextLabel()->GetLabel(), "Nothing to install: this setup is not in an installer package.");
     StartUp(true);
+    EXPECT_EQ(Hosts(), (Calls{std::string(kCanvas6) + " [ ]", std::string(kCanvas9) + " [ ]"}));
     EXPECT_TRUE(frame->CancelButton()->IsEnabled());
     EXPECT_FALSE(frame->InstallButton()->IsEnabled());
     // The pointer over the form or any of its controls, the host list
@@ -465,6 +468,30 @@ TEST_F(Run, OutsideAPackageTheFormSaysWhyAndInstallStaysUnavailable)
     Open();
     EXPECT_FALSE(frame->OutsidePackage());
     EXPECT_TRUE(frame->InstallButton()->IsEnabled());
+}
+
+// Outside its package there is no installation to cancel: the form closes
+// at once, by its button or by any other way, and the folders parked by the
+// detection stay for a run from the package. With no host found, "Also
+// install in..." stays unticked too.
+TEST_F(Run, OutsideAPackageNothingIsTickedAndTheFormClosesWithoutAQuestion)
+{
+    for (const bool byButton : {true, false}) {
+        SCOPED_TRACE(byButton ? "Cancel" : "closed");
+        options.registryFile = tree.Path(byButton ? "registry.reg" : "empty.reg");
+        Open();
+        StartUp(true);
+        EXPECT_EQ(Hosts().size(), byButton ? 2u : 0u);
+        EXPECT_FALSE(frame->DoCustom()->GetValue());
+        if (byButton)
+            Click(frame->CancelButton());
+        else
+            frame->Close();
+        Settle();
+        EXPECT_EQ(boxes, Calls{});
+        ASSERT_FALSE(frame);
+    }
+    EXPECT_EQ(TempValue("Cv9"), "C:\\Canvas9\\Plugins\\");
 }
 
 // The process's peak resident memory so far, in KiB.

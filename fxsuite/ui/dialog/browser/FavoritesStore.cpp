@@ -1,5 +1,6 @@
 #include "FavoritesStore.h"
 
+#include "FilterBrowserRules.h"
 #include "host/entry/ConfigFiles.h"
 #include "host/entry/SettingsStore.h"
 
@@ -7,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/sstream.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace fxsuite {
@@ -34,6 +36,32 @@ std::string FavoriteFiltersText(const std::vector<std::string>& favourites)
         if (!name.empty())
             text += name + ",";
     return text;
+}
+
+std::vector<std::string> MergeFavoriteFilters(const std::vector<std::string>& opened,
+                                              const std::vector<std::string>& now,
+                                              const std::vector<std::string>& stored)
+{
+    const auto holds = [](const std::vector<std::string>& list, const std::string& name) {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    std::vector<std::string> added;
+    for (const std::string& name : now)
+        if (!name.empty() && !holds(opened, name) && !holds(added, name))
+            added.push_back(name);
+    // More additions than fit only from a list edited past the limit by
+    // hand: the latest are kept.
+    if (added.size() > kBrowserFavoritesLimit)
+        added.erase(added.begin(), added.end() - kBrowserFavoritesLimit);
+    std::vector<std::string> merged;
+    for (const std::string& name : stored) {
+        const bool removed = holds(opened, name) && !holds(now, name);
+        if (!name.empty() && !removed && !holds(added, name))
+            merged.push_back(name);
+    }
+    merged.resize(std::min(merged.size(), kBrowserFavoritesLimit - added.size()));
+    merged.insert(merged.end(), added.begin(), added.end());
+    return merged;
 }
 
 std::string FavoritesStoreFile()

@@ -1,7 +1,9 @@
 // The favourite effects between runs: one text value, "FavoriteFilters",
 // in a configuration file of its own ("Favorites.conf" beside the settings
-// file). The dialog loads it when it is built and saves it when it closes
-// other than by cancelling.
+// file). The dialog loads it when it is built and, when it closes other
+// than by cancelling, writes its own changes over what the file holds then
+// (MergeFavoriteFilters), so two dialogs open at once keep both users'
+// changes.
 #pragma once
 
 #include <string>
@@ -17,6 +19,17 @@ inline constexpr const char* kFavoriteFiltersKey = "FavoriteFilters";
 std::vector<std::string> ParseFavoriteFilters(const std::string& text);
 // Every non-empty name followed by ",".
 std::string FavoriteFiltersText(const std::vector<std::string>& favourites);
+
+// The list to write when a dialog that read `opened` ends with `now` and
+// the store holds `stored`: `stored` without the names this dialog removed,
+// then the names it added, in the order they were added; empty names are
+// dropped. Past the browser's limit this dialog's additions win, the most
+// recent first (the user has just asked for them), and the stored names
+// that do not fit go from the end, as a full list in one dialog keeps its
+// older names and refuses the newest.
+std::vector<std::string> MergeFavoriteFilters(const std::vector<std::string>& opened,
+                                              const std::vector<std::string>& now,
+                                              const std::vector<std::string>& stored);
 
 // The store's file; empty when the settings file has no place.
 std::string FavoritesStoreFile();

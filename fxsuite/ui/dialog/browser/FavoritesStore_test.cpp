@@ -35,6 +35,53 @@ TEST(FavoritesStore, TextReadAndWritten)
     }
 }
 
+// Names "n0".."n19" for lists near the limit.
+std::vector<std::string> Numbered(int from, int to)
+{
+    std::vector<std::string> names;
+    for (int i = from; i < to; ++i)
+        names.push_back("n" + std::to_string(i));
+    return names;
+}
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A dialog's own changes written over what another dialog saved while it
+// was open.
+TEST(FavoritesStore, ADialogsChangesGoOverWhatTheStoreHoldsAtTheEnd)
+{
+    using Names = std::vector<std::string>;
+    const struct {
+        const char* name;
+        Names opened, now, stored, written;
+    } cases[] = {
+        {"nothing changed anywhere", {"Ink"}, {"Ink"}, {"Ink"}, {"Ink"}},
+        {"the other dialog's addition is kept", {"Ink"}, {"Ink", "Fog"}, {"Ink", "Glow"}, {"Ink", "Glow", "Fog"}},
+        {"no change here keeps the other's", {"Ink"}, {"Ink"}, {"Ink", "Glow"}, {"Ink", "Glow"}},
+        {"a removal here takes the name out", {"Ink", "Fog"}, {"Fog"}, {"Ink", "Fog", "Glow"}, {"Fog", "Glow"}},
+        {"the other's removal stays removed", {"Ink", "Fog"}, {"Ink", "Fog", "Glow"}, {"Fog"}, {"Fog", "Glow"}},
+        {"removed and added again here is no change", {"Ink", "Fog"}, {"Fog", "Ink"}, {"Fog"}, {"Fog"}},
+        {"added in both is written once, as added here", {}, {"Fog"}, {"Fog", "Ink"}, {"Ink", "Fog"}},
+        {"additions in the order made", {}, {"Fog", "Ink", "Glow"}, {}, {"Fog", "Ink", "Glow"}},
+        {"empty names are dropped", {"", "Ink"}, {"", "Ink", "Fog"}, {"", "Ink", ""}, {"Ink", "Fog"}},
+        {"a store gone empty keeps this dialog's additions", {"Ink"}, {"Ink", "Fog"}, {}, {"Fog"}},
+        // Past the limit this dialog's additions win; the stored names that
+        // do not fit go from the end.
+        {"two additions over fifteen stored", Numbered(0, 14), Joined(Numbered(0, 14), {"Fog", "Ink"}), Numbered(0, 15),
+         Joined(Numbered(0, 14), {"Fog", "Ink"})},
+        {"sixteen stored by another, one added here", Numbered(0, 10), Joined(Numbered(0, 10), {"Fog"}),
+         Numbered(0, 16), Joined(Numbered(0, 15), {"Fog"})},
+        {"a hand-edited list of twenty, trimmed", Numbered(0, 20), Numbered(0, 20), Numbered(0, 20), Numbered(0, 16)},
+        {"more additions than fit keep the latest", {}, Numbered(0, 18), {"Ink"}, Numbered(2, 18)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MergeFavoriteFilters(c.opened, c.now, c.stored), c.written) << c.name;
+}
+
 TEST(FavoritesStore, SavedBesideTheSettingsAndReadBack)
 {
     namespace fs = std::filesystem;

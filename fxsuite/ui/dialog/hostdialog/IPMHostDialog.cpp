@@ -159,8 +159,9 @@ IPMHostDialog::IPMHostDialog(wxWindow* parent, DynamicParametersHostIPM* paramet
 
 void IPMHostDialog::Build()
 {
-    // 1. Favourites.
+    // 1. Favourites, and what they were, for the changes written at the end.
     favourites_ = LoadFavoriteFilters();
+    openedFavourites_ = favourites_;
 
     // 2. The smart-object warning comes before the dialog's own window.
     if (SmartObjectFlag() && ReadBool("showWarningSmartObject", true)) {
@@ -549,6 +550,7 @@ IPMHostDialog::~IPMHostDialog()
     converter_.reset();
     filterNames_.clear();
     favourites_.clear();
+    openedFavourites_.clear();
     builder_.reset();
 }
 
@@ -575,8 +577,10 @@ void IPMHostDialog::SaveSettings(bool cancelled)
             store->Write("ShowLoupe", navigatorStack_->IsExpanded(navigator_));
         }
         SaveControlBarSettings();
+        // Another dialog may have saved its favourites since this one
+        // opened: only this one's changes go over them.
         if (browser_)
-            SaveFavoriteFilters(favourites_);
+            SaveFavoriteFilters(MergeFavoriteFilters(openedFavourites_, favourites_, LoadFavoriteFilters()));
     }
     if (store)
         store->Flush();

@@ -254,6 +254,7 @@ private:
     wxString selected_;
     IPMFilterObject* filter_ = nullptr;
     std::vector<std::string> favourites_;
+    std::vector<std::string> openedFavourites_;  // as loaded
     wxArrayString categoryNames_;
 
     std::vector<PreviewChildObjectList*> childLists_;
