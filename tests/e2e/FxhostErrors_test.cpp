@@ -357,15 +357,28 @@ TEST(FxhostWrongKinds, TheModuleNamesTheParameterAndFxhostItsLine)
 // A recorded item that cannot be read would be passed over, and the run
 // would report a picture made without it as done: the run ends as bad
 // usage naming the line, for fxsuite and a single-effect plug-in alike.
+// Items that name nothing of their effect, or act otherwise than recorded,
+// get a note naming their key, and the run goes on.
 TEST(FxhostMalformedItems, EndTheRunNamingTheirLine)
 {
     struct Case {
         const char* what;
         const char* module;
         std::string text;  // the item's line, the file's last
-        const char* says;  // what standard error holds
+        const char* says;  // what standard error holds; empty: nothing
+        int exit = 2;
     };
     const std::string before = "dRes long 5104\n# sepia\np000 TEXT str:SelectedFilter=qvr3::Colorize\n";
+    constexpr const char* kNotAColour =
+        "cannot be read: it holds a colour that is not three whole numbers, as in (255,128,0)\nfxhost: FILE: line 4 "
+        "(qvr3::Colorize.advancedColor1)";
+    constexpr const char* kOffColour =
+        "cannot be read: it holds a colour component outside 0 to 255\nfxhost: FILE: line 4 "
+        "(qvr3::Colorize.advancedColor1)";
+    constexpr const char* kNotAPoint =
+        "cannot be read: it holds a point that is not two whole numbers, as in (120,80)\nfxhost: FILE: line 4 "
+        "(qvr3::Vignette.positionPicker)";
+    constexpr const char* kNoSuchPoint = "it was not applied: the curve holds points 1 to";
     const Case cases[] = {
         {"no =", "fxsuite", "p001 TEXT int:qvr3::Colorize.slider1val\n",
          "cannot be read: it has no \"=\" between name and value\nfxhost: FILE: line 4 (qvr3::Colorize.slider1val)"},
@@ -386,6 +399,64 @@ TEST(FxhostMalformedItems, EndTheRunNamingTheirLine)
         {"NUL in a text", "tonefx29", "p001 TEXT str:a=b\\x00c\n",
          "FILE: line 4: key p001: the text holds a NUL byte (\\x00)"},
         {"cut single-effect item", "tonefx29", "par1 lo", "FILE: line 4: expected KEY TYPE VALUE"},
+        // Colours and points the parameter would not take, or would cut to
+        // 8 bits.
+        {"colour word", "fxsuite", "p001 TEXT col:qvr3::Colorize.advancedColor1=red\n", kNotAColour},
+        {"two colour numbers", "fxsuite", "p001 TEXT col:qvr3::Colorize.advancedColor1=(1,2)\n", kNotAColour},
+        {"empty colour", "fxsuite", "p001 TEXT col:qvr3::Colorize.advancedColor1=\n", kNotAColour},
+        {"colour nan", "fxsuite", "p001 TEXT col:qvr3::Colorize.advancedColor1=(nan,2,3)\n", kNotAColour},
+        {"colour past 32 bits", "fxsuite", "p001 TEXT col:qvr3::Colorize.advancedColor1=(99999999999,2,3)\n",
+         kNotAColour},
+        {"four colour numbers", "fxsuite", "p001 TEXT col:qvr3::Colorize.advancedColor1=(1,2,3,4)\n", kNotAColour},
+        {"one past white", "fxsuite", "p001 TEXT col:qvr3::Colorize.advancedColor1=(256,256,256)\n", kOffColour},
+        {"below black", "fxsuite", "p001 TEXT col:qvr3::Colorize.advancedColor1=(-1,-1,-1)\n", kOffColour},
+        {"one component off", "fxsuite", "p001 TEXT col:qvr3::Colorize.advancedColor1=(300,-5,0)\n", kOffColour},
+        {"point letters", "fxsuite", "p001 TEXT pt:qvr3::Vignette.positionPicker=(a,b)\n", kNotAPoint},
+        {"one point number", "fxsuite", "p001 TEXT pt:qvr3::Vignette.positionPicker=(5)\n", kNotAPoint},
+        {"empty point", "fxsuite", "p001 TEXT pt:qvr3::Vignette.positionPicker=\n", kNotAPoint},
+        {"point nan", "fxsuite", "p001 TEXT pt:qvr3::Vignette.positionPicker=(nan,inf)\n", kNotAPoint},
+        {"point past 32 bits", "fxsuite", "p001 TEXT pt:qvr3::Vignette.positionPicker=(99999999999,-99999999999)\n",
+         kNotAPoint},
+        // The token rule's own forms stay valid.
+        {"colour unclosed", "fxsuite", "p001 TEXT col:qvr3::Colorize.advancedColor1=(1,2,3\n", "", 0},
+        {"point doubled brackets", "fxsuite", "p001 TEXT pt:qvr3::Vignette.positionPicker=((3,,4)\n", "", 0},
+        // Items naming nothing of their effect, of the chosen one or another,
+        // are named and the run goes on; names an effect has stay silent.
+        {"class without key", "fxsuite", "p001 TEXT int:qvr3::BurntSienna=50\n",
+         "key p001: the recorded item \"int:qvr3::BurntSienna=50\": it names no parameter", 0},
+        {"unknown name, chosen effect", "fxsuite", "p001 TEXT int:qvr3::Colorize.nosuchparam=5\n",
+         "key p001: the recorded item \"int:qvr3::Colorize.nosuchparam=5\": it was not applied: qvr3::Colorize has "
+         "no parameter \"nosuchparam\"",
+         0},
+        {"misspelt name", "fxsuite", "p001 TEXT int:qvr3::Colorize.slider1vall=5\n", "no parameter \"slider1vall\"", 0},
+        {"unknown name, other effect", "fxsuite", "p001 TEXT int:qvr3::BurntSienna.nosuch=50\n",
+         "qvr3::BurntSienna has no parameter \"nosuch\"", 0},
+        {"other effect's parameter", "fxsuite", "p001 TEXT int:qvr3::BurntSienna.slider1val=50\n", "", 0},
+        {"point past the count", "fxsuite", "p001 TEXT pt:qvr3::FilmEffectsFT.curves.luminance.curvePoint[9]=(1,2)\n",
+         kNoSuchPoint, 0},
+        {"point below 1", "fxsuite", "p001 TEXT pt:qvr3::FilmEffectsFT.curves.luminance.curvePoint[-1]=(1,2)\n",
+         kNoSuchPoint, 0},
+        {"point number past 32 bits", "fxsuite",
+         "p001 TEXT pt:qvr3::FilmEffectsFT.curves.luminance.curvePoint[4294967297]=(1,2)\n", kNoSuchPoint, 0},
+        {"point within the count", "fxsuite", "p001 TEXT pt:qvr3::FilmEffectsFT.curves.luminance.curvePoint[2]=(1,2)\n",
+         "", 0},
+        {"no such curve", "fxsuite", "p001 TEXT int:qvr3::FilmEffectsFT.curves.bogus.curvePointCount=3\n",
+         "the curve editor \"curves\" has no channel \"bogus\"", 0},
+        // Curve counts act as the nearest the editor holds; choices past
+        // their end as entry 0.
+        {"count past 20", "fxsuite", "p001 TEXT int:qvr3::FilmEffectsFT.curves.luminance.curvePointCount=100\n",
+         "key p001: the recorded item \"int:qvr3::FilmEffectsFT.curves.luminance.curvePointCount=100\": a curve holds "
+         "0 "
+         "to 20 points; it acts as 20",
+         0},
+        {"count below 0", "fxsuite", "p001 TEXT int:qvr3::FilmEffectsFT.curves.red.curvePointCount=-1\n",
+         "a curve holds 0 to 20 points; it acts as 0", 0},
+        {"count 0", "fxsuite", "p001 TEXT int:qvr3::FilmEffectsFT.curves.green.curvePointCount=0\n", "", 0},
+        {"choice past its end", "fxsuite", "p001 TEXT int:qvr3::Colorize.popup=25\n",
+         "key p001: the recorded item \"int:qvr3::Colorize.popup=25\": the choice has 6 entries, numbered from 0; it "
+         "acts as entry 0",
+         0},
+        {"no choice", "fxsuite", "p001 TEXT int:qvr3::Colorize.popup=-1\n", "", 0},
     };
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(16, 12, "RGB", 255, 3));
@@ -395,12 +466,16 @@ TEST(FxhostMalformedItems, EndTheRunNamingTheirLine)
         const RunOutput run = RunFxhost({"run", "--replay", "--descriptor-in", dir / "d.txt", ModulePath(c.module),
                                          dir / "in.pam", dir / "out.pam"},
                                         {{"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}});
-        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_EQ(run.exitCode, c.exit) << run.err;
         std::string expected = c.says;
         if (const size_t file = expected.find("FILE"); file != std::string::npos)
             expected.replace(file, 4, dir / "d.txt");
-        EXPECT_NE(run.err.find(expected), std::string::npos) << run.err;
-        EXPECT_FALSE(FileExists(dir / "out.pam"));
+        if (expected.empty())
+            EXPECT_EQ(run.err, "");
+        else
+            EXPECT_NE(run.err.find(expected), std::string::npos) << run.err;
+        EXPECT_EQ(FileExists(dir / "out.pam"), c.exit == 0);
+        fs::remove(dir / "out.pam");
     }
 }
 

@@ -517,8 +517,8 @@ TEST_F(BridgeTest, ReplayNamesItemsNotAppliedAndParametersGivenTwice)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "fxsuite: the recorded action gives \"" + effect +
                            "slider1val\" more than once; the last value is used\n"
-                           "fxsuite: the recorded item \"" +
-                           unknown + "\" was not applied: qvr3::TestPassThrough has no parameter \"nosuchkey\"\n");
+                           "fxsuite: key p001: the recorded item \"" +
+                           unknown + "\": it was not applied: qvr3::TestPassThrough has no parameter \"nosuchkey\"\n");
     EXPECT_NE(ReadFile(dir_ / "out.txt").find("int:" + effect + "slider1val=20"), std::string::npos);
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -161,6 +162,18 @@ PamImage RenderInProcess(const Descriptor& d, const PamImage& blocks, int tile =
     return out;
 }
 
+// Standard error without the toolkit's complaints that the module registers
+// the classes of the effects this program links again.
+std::string WithoutClassRegistrations(const std::string& err)
+{
+    std::istringstream in(err);
+    std::string kept;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("already in RTTI table") == std::string::npos)
+            kept += line + "\n";
+    return kept;
+}
+
 }  // namespace fxsuite_descriptors_e2e
 
 using namespace fxsuite_descriptors_e2e;
@@ -186,6 +199,10 @@ TEST(FxsuiteDescriptors, EveryDescriptorReplaysThroughTheShippedModule)
                 RunFxhost({"run", "--replay", "--descriptor-in", d.path, ModulePath("fxsuite"), input, output},
                           {{"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}});
             ASSERT_EQ(r.exitCode, 0) << r.err;
+            // Every item of a demo names what its effect reads and acts as
+            // recorded: the replay says nothing but what loading the module
+            // into this program says.
+            EXPECT_EQ(WithoutClassRegistrations(r.err), "");
             const PamImage out = ReadPam(output);
             ASSERT_EQ(out.width, in->width);
             ASSERT_EQ(out.height, in->height);

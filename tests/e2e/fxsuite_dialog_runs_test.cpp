@@ -90,6 +90,8 @@ protected:
         const RunOutput replay =
             RunFxhost({"run", "--replay", "--descriptor-in", descriptor, ModulePath("fxsuite"), image, out});
         EXPECT_EQ(replay.exitCode, 0) << replay.err;
+        // Every item the dialog recorded names what its effect has.
+        EXPECT_EQ(replay.err, "") << ReadFile(descriptor);
         return FileExists(out) ? ReadFile(out) : std::string();
     }
 
@@ -121,6 +123,38 @@ TEST_F(FxsuiteScriptedWindowRuns, EffectChosenInTheBrowserAndSliderDraggedRecord
     ASSERT_TRUE(strength.has_value()) << recorded;
     EXPECT_NEAR(std::stoi(*strength), 80, 1) << recorded;
     EXPECT_NE(ReadFile(dir_ / "browse.pam"), ReadFile(dir_ / "in.pam"));
+}
+
+// The dialog records the items of every effect shown in it, and a curve's
+// points as the editor holds them: a recording made after several effects
+// were shown, and one made on it after a curve point was dragged past its
+// neighbour and so removed, replay silently to what OK rendered.
+TEST_F(FxsuiteScriptedWindowRuns, RecordingsAfterSeveralEffectsAndARemovedCurvePointReplaySilently)
+{
+    const std::string drag = "down @param:slider1val; move @param:slider1val=70; up @param:slider1val=70; idle; ";
+    const DialogRun visited = Run("visited", ModulePath("fxsuite_test_module"), dir_ / "in.pam",
+                                  "p000 TEXT str:SelectedFilter=qvr3::SkylightFilter\n",
+                                  drag + "click @effect:Colorize; idle; " + drag + "click @ok");
+    ExpectOkReplays("visited", visited, dir_ / "in.pam");
+    std::string several = ReadFile(dir_ / "visited.txt");
+    EXPECT_TRUE(Recorded(several, "int:qvr3::Colorize.slider1val")) << several;
+    EXPECT_TRUE(Recorded(several, "int:qvr3::SkylightFilter.slider1val")) << several;
+
+    // On that recording, a film type's luminance curve (four points) gets
+    // two more; the first is then dragged past the second, which takes it
+    // off the curve.
+    const std::string chosen = "str:SelectedFilter=";
+    const size_t at = several.find(chosen) + chosen.size();
+    several.replace(at, several.find('\n', at) - at, "qvr3::FilmEffectsFT");
+    const DialogRun curve = Run("curve", ModulePath("fxsuite_test_module"), dir_ / "in.pam", several,
+                                "click @curves 60 90; idle; click @curves 110 60; idle; down @curves 60 90; "
+                                "move @curves 90 80; move @curves 140 70; up @curves 140 70; idle; click @ok");
+    ExpectOkReplays("curve", curve, dir_ / "in.pam");
+    const std::string removed = ReadFile(dir_ / "curve.txt");
+    EXPECT_EQ(Recorded(removed, "int:qvr3::FilmEffectsFT.curves.luminance.curvePointCount"), "5") << removed;
+    EXPECT_EQ(Recorded(removed, "pt:qvr3::FilmEffectsFT.curves.luminance.curvePoint[3]"), "(100,50)") << removed;
+    EXPECT_FALSE(Recorded(removed, "pt:qvr3::FilmEffectsFT.curves.luminance.curvePoint[6]")) << removed;
+    EXPECT_TRUE(Recorded(removed, "int:qvr3::Colorize.slider1val")) << removed;
 }
 
 TEST_F(FxsuiteScriptedWindowRuns, EyedropperPickRecordsThePreviewColour)

@@ -60,8 +60,9 @@ class FilmTypeDesigner : public FrameEffect, protected SettingsOf<FilmTypeSettin
 public:
     enum Channel { kLuminance, kRed, kGreen, kBlue };
     static constexpr const char* kChannelNames[4] = {"luminance", "red", "green", "blue"};
-    // A stored point count beyond this is read as this many points.
-    static constexpr int32_t kMaxCurvePoints = 256;
+    // A stored point count beyond what the curve editor holds is read as
+    // this many points.
+    static constexpr int32_t kMaxCurvePoints = 20;
     static constexpr int32_t kMargin = 8;
 
     ~FilmTypeDesigner() override = default;

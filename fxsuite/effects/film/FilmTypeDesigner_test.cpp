@@ -247,8 +247,8 @@ TEST_F(FilmTypeTest, CurvesWithoutEndPointsKeepFlatEnds)
 }
 
 // A count that cannot be read, or below 1, keeps the previous table; a
-// crafted huge count reads at most 256 points (unbounded, this update would
-// outlast the test's timeout).
+// crafted huge count reads at most the editor's 20 points (unbounded, this
+// update would outlast the test's timeout).
 TEST_F(FilmTypeTest, StoredPointCounts)
 {
     const std::vector<std::pair<int, int>> bent = {{0, 160}, {80, 40}, {160, 0}};

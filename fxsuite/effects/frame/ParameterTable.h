@@ -41,7 +41,7 @@ enum class Control : uint8_t {
     kProtection,   // one slider of the shadows/highlights block, mirrored with its twin
     kHidden,       // read and given a default, never shown
     kKeptColour,   // a colour read and given a default, never shown
-    kCheckbox,     // a check box, ticked by default when defaultValue is not 0; any value is taken as it comes
+    kCheckbox,     // a check box, ticked by default when defaultValue is not 0; read as 1 for any value but 0
     kPosition,     // a right-aligned label and a picker of a point in the preview; defaults to (-1, -1)
     kWritten,      // given a default for other readers of the set, never read or shown
 };

@@ -63,9 +63,13 @@ int32_t ReadTable(const HostAccess& host, const EffectParameters& table, EffectS
     }
     if (const int32_t result = snapshot.Commit())
         return FailedReadResult(host, table, result);
-    for (const ParameterEntry& p : table.parameters)
-        if (p.field.IsInt())
-            *p.field.Int(settings) = ClampToEntry(p, *p.field.Int(settings));
+    for (const ParameterEntry& p : table.parameters) {
+        if (!p.field.IsInt())
+            continue;
+        int32_t& value = *p.field.Int(settings);
+        // A check box shows any value but 0 ticked, and acts so.
+        value = p.control == Control::kCheckbox ? value != 0 : ClampToEntry(p, value);
+    }
     return 0;
 }
 

@@ -192,6 +192,26 @@ TEST_F(ParameterTableTest, AFailedReadAnswersTheAnsweredRead)
     }
 }
 
+// A check box acts as its control shows it: ticked for any value but 0; a
+// slider's value past an end acts as that end.
+TEST_F(ParameterTableTest, ACheckBoxActsAsTickedForAnyValueButZero)
+{
+    constexpr ParameterEntry kBoxes[] = {
+        PercentSlider("slider1val", "Table.slider1", 33, &TableSettings::slider1_),
+        {.key = "check", .field = &TableSettings::popup_, .control = Control::kCheckbox, .defaultValue = 0},
+    };
+    for (const auto& [stored, acts] : {std::pair{0, 0}, {1, 1}, {2, 1}, {-1, 1}, {INT32_MIN, 1}}) {
+        SetUp();
+        SetTableDefaults(host, {"Boxes", kBoxes});
+        LoggedParameters::ints["check"] = stored;
+        LoggedParameters::ints["slider1val"] = 1000;
+        SettingsOf<TableSettings> settings;
+        ASSERT_EQ(ReadTable(host, {"Boxes", kBoxes}, settings), 0);
+        EXPECT_EQ(settings.popup_, acts) << stored;
+        EXPECT_EQ(settings.slider1_, 100);
+    }
+}
+
 }  // namespace
 }  // namespace qvr3
 

@@ -5,7 +5,6 @@
 #include "host/rendering/FinalRendering.h"
 #include "host/dialogs/HostDialogs.h"
 #include "imaging/hostservices/HostRects.h"
-#include "host/filterlist/DialogNames.h"
 #include "host/filterlist/IPMHostFilterRegistry.h"
 #include "host/services/IPMHost.h"
 #include "localization/LocalizationTable.h"
@@ -252,10 +251,7 @@ void ReportUnappliedRecordedItems(IPMHostFilterRegistry& registry)
 {
     if (CurrentCall().Result() != 0)
         return;
-    const wxString filter = CurrentCall().parameters->GetStringOrEmpty("SelectedFilter");
-    const IPMHostFilterEntry* entry = registry.GetEntry(filter);
-    if (const IPMHost* host = entry ? entry->GetHost() : nullptr)
-        ReportUnappliedItems(filter, *host, DialogNames(registry.GetUIDescription(filter).utf8_string()));
+    ReportUnappliedItems(registry, *CurrentCall().parameters);
 }
 
 void DoFilterStart()

@@ -3,16 +3,21 @@
 #include "params/DescriptorTextReader.h"
 #include "params/DescriptorTextWriter.h"
 #include "params/DynamicParameters.h"
+#include "params/ValueText.h"
 #include "host/dialogs/HostDialogs.h"
 #include "host/effect/EffectRegistry.h"
 #include "host/filterlist/DialogNames.h"
+#include "host/filterlist/IPMHostFilterEntry.h"
+#include "host/filterlist/IPMHostFilterRegistry.h"
 #include "localization/LocalizationTable.h"
 #include "host/call/PluginCallState.h"
 #include "host/dialogs/WarningBox.h"
 #include "host/services/IPMHost.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,9 +36,28 @@ bool RegisteredEffect(const std::string& className)
     return false;
 }
 
+// Why a colour or point value cannot be read, or nothing. The parameter
+// would keep what it held (black or the corner for a new one) and the run
+// would report a picture nobody asked for as done; the dialog writes no
+// colour component outside 0..255, which the colour would cut to 8 bits.
+std::string WrongValue(const char* kind, const wxString& value)
+{
+    int32_t numbers[3] = {0, 0, 0};
+    if (std::strcmp(kind, "col:") == 0) {
+        if (!ValueText::ParseIntTokens(value, 3, numbers))
+            return "holds a colour that is not three whole numbers, as in (255,128,0)";
+        for (int32_t n : numbers)
+            if (n < 0 || n > 255)
+                return "holds a colour component outside 0 to 255";
+    }
+    if (std::strcmp(kind, "pt:") == 0 && !ValueText::ParseIntTokens(value, 2, numbers))
+        return "holds a point that is not two whole numbers, as in (120,80)";
+    return "";
+}
+
 // The parameter name of a recorded item "prefix name=value", or why the item
 // cannot be read: the parameter set would pass it over, or take it for a
-// name no effect of this module reads.
+// name no effect of this module reads, or its value for none.
 std::string ReadItemName(const std::string& item, wxString* name)
 {
     const size_t equals = item.find('=');
@@ -60,7 +84,7 @@ std::string ReadItemName(const std::string& item, wxString* name)
         return "is not UTF-8 text";
     if (nameBytes != "SelectedFilter" && !RegisteredEffect(nameBytes.substr(0, nameBytes.find('.'))))
         return "names no effect of this module (a name is the effect's class, a dot and its key)";
-    return "";
+    return WrongValue(kind, wxString::FromUTF8(value));
 }
 
 std::vector<RecordedItem>& RecordedItems()
@@ -98,7 +122,7 @@ void ReadRecordedKeys(PIDescriptorParameters* scripting, PluginDataBlock& block,
             wxString name;
             const std::string why = cut ? "holds a NUL byte" : ReadItemName(*item, &name);
             if (why.empty())
-                items->push_back(RecordedItem{name, *item});
+                items->push_back(RecordedItem{name, *item, key});
             else if (!Unreadable())
                 Unreadable() = UnreadableItem{*item, why};
         }
@@ -116,22 +140,126 @@ const std::vector<RecordedItem>& LastRecordedItems() { return RecordedItems(); }
 
 const std::optional<UnreadableItem>& FirstUnreadableItem() { return Unreadable(); }
 
-void ReportUnappliedItems(const wxString& filter, const IPMHost& host, const DialogNames& dialog)
+namespace {
+
+// The most points a curve editor holds; a count of 0 is the identity curve.
+constexpr int kMostCurvePoints = 20;
+
+wxString KeyText(DescriptorKeyID key)
 {
-    const wxString prefix = filter + ".";
+    wxString text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text += static_cast<char>((key >> shift) & 0xFF);
+    return text;
+}
+
+// n of "curvePoint[n]", or nothing for a part of another form.
+std::optional<long> PointNumber(const wxString& part)
+{
+    constexpr size_t kOpen = 11;  // "curvePoint["
+    long n = 0;
+    if (!part.StartsWith("curvePoint[") || !part.EndsWith("]") ||
+        !part.Mid(kOpen, part.length() - kOpen - 1).ToLong(&n))
+        return std::nullopt;
+    return n;
+}
+
+// Why an item under the curve editor `control` names nothing the editor
+// keeps, or nothing: its channels, their tables, value ranges and counts,
+// and points 1 to the count the set holds.
+wxString CurveItemFault(const wxString& full, const wxString& control, const wxString& sub,
+                        const DynamicParameters& parameters)
+{
+    static const char* const kChannels[] = {"luminance", "red", "green", "blue"};
+    if (sub == "channel")
+        return "";
+    const wxString channel = sub.BeforeFirst('.');
+    const wxString part = sub.Contains(".") ? sub.AfterFirst('.') : wxString();
+    if (std::find(std::begin(kChannels), std::end(kChannels), channel) == std::end(kChannels))
+        return "the curve editor \"" + control + "\" has no channel \"" + channel + "\"";
+    if (part.empty() || part == "curve" || part == "curvePointCount" || part == "ymin" || part == "ymax")
+        return "";
+    const std::optional<long> n = PointNumber(part);
+    if (!n)
+        return "the curve editor \"" + control + "\" keeps no \"" + part + "\"";
+    int count = 0;
+    const wxString countName = full.BeforeLast('.') + ".curvePointCount";
+    if (!parameters.GetInt(countName, &count))
+        count = 0;
+    count = std::clamp(count, 0, kMostCurvePoints);
+    if (*n < 1 || *n > count)
+        return wxString::Format("the curve holds points 1 to %d (its \"curvePointCount\")", count);
+    return "";
+}
+
+// Why a recorded value of a name the effect has does not act as recorded,
+// or nothing: a curve count the editor cannot hold, a choice past its
+// entries (-1, which the dialog writes for no choice, acts as entry 0
+// unnoted).
+wxString ValueFault(const wxString& full, const wxString& rest, const DialogNames& dialog,
+                    const DynamicParameters& parameters)
+{
+    int value = 0;
+    if (!parameters.GetInt(full, &value))
+        return "";
+    if (rest.EndsWith(".curvePointCount") && dialog.IsCurve(rest.BeforeFirst('.')) &&
+        (value < 0 || value > kMostCurvePoints))
+        return wxString::Format("a curve holds 0 to %d points; it acts as %d", kMostCurvePoints,
+                                std::clamp(value, 0, kMostCurvePoints));
+    if (const std::optional<int> choices = dialog.Choices(rest); choices && value >= *choices)
+        return wxString::Format("the choice has %d entries, numbered from 0; it acts as entry 0", *choices);
+    return "";
+}
+
+// What the effect of class `effect` has of `rest` (the name after
+// "Class."): empty when it has it, else what is wrong.
+wxString ItemFault(const wxString& effect, const wxString& full, const wxString& rest, const IPMHost* host,
+                   const DialogNames& dialog, const DynamicParameters& parameters)
+{
+    if (rest.empty())
+        return "it names no parameter (a name is the effect's class, a dot and its key)";
+    // The host reads the control points and base opacity itself, for every
+    // filter.
+    if (rest.StartsWith("ControlPoint") || rest.Contains(kBaseEffectSliderName))
+        return "";
+    const wxString control = rest.BeforeFirst('.');
+    if (rest.Contains(".") && dialog.IsCurve(control)) {
+        if (host && host->UsedName(full))
+            return "";
+        const wxString fault = CurveItemFault(full, control, rest.AfterFirst('.'), parameters);
+        return fault.empty() ? "" : "it was not applied: " + fault;
+    }
+    if ((host && host->UsedName(full)) || dialog.Writes(rest))
+        return "";
+    return "it was not applied: " + effect + " has no parameter \"" + rest + "\"";
+}
+
+}  // namespace
+
+void ReportUnappliedItems(IPMHostFilterRegistry& registry, const DynamicParameters& parameters)
+{
+    // What the dialog writes, per effect, read from its description once.
+    std::map<wxString, DialogNames> dialogs;
     std::set<wxString> told;
     for (const RecordedItem& item : LastRecordedItems()) {
-        if (!item.name.StartsWith(prefix) || host.UsedName(item.name) || !told.insert(item.name).second)
+        if (item.name == "SelectedFilter" || !told.insert(item.name).second)
             continue;
-        // The host reads the control points and base opacity itself, for
-        // every filter; the dialog's own values are set again as recorded,
-        // with nothing to apply.
-        const wxString rest = item.name.Mid(prefix.length());
-        if (rest.StartsWith("ControlPoint") || rest.Contains(kBaseEffectSliderName) || dialog.Writes(rest))
-            continue;
-        std::fprintf(stderr, "fxsuite: the recorded item \"%s\" was not applied: %s has no parameter \"%s\"\n",
-                     item.text.c_str(), static_cast<const char*>(filter.utf8_str()),
-                     static_cast<const char*>(rest.utf8_str()));
+        const wxString effect = item.name.BeforeFirst('.');
+        const wxString rest = item.name.Contains(".") ? item.name.AfterFirst('.') : wxString();
+        auto dialog = dialogs.find(effect);
+        if (dialog == dialogs.end())
+            dialog = dialogs.emplace(effect, DialogNames(registry.GetUIDescription(effect).utf8_string())).first;
+        // Fetching the description made the effect, whose defaults name its
+        // parameters on its host.
+        const IPMHostFilterEntry* entry = registry.GetEntry(effect);
+        const IPMHost* host = entry ? entry->GetHost() : nullptr;
+        wxString fault = ItemFault(effect, item.name, rest, host, dialog->second, parameters);
+        if (fault.empty() && !rest.empty())
+            fault = ValueFault(item.name, rest, dialog->second, parameters);
+        if (!fault.empty())
+            std::fprintf(stderr, "fxsuite: key %s: the recorded item \"%s\": %s\n",
+                         static_cast<const char*>(KeyText(item.key).utf8_str()), item.text.c_str(),
+                         static_cast<const char*>(fault.utf8_str()));
     }
 }
 

@@ -16,8 +16,7 @@ class wxWindow;
 
 namespace fxsuite {
 
-class DialogNames;
-class IPMHost;
+class DynamicParameters;
 class IPMHostFilterRegistry;
 
 // 'dRes' as Prepare reads it.
@@ -40,6 +39,7 @@ void ReadScriptingDescriptor(bool created, bool parametersCall);
 struct RecordedItem {
     wxString name;
     std::string text;
+    DescriptorKeyID key;
 };
 const std::vector<RecordedItem>& LastRecordedItems();
 // The first recorded parameter item the last Prepare could not read (no
@@ -54,11 +54,12 @@ const std::optional<UnreadableItem>& FirstUnreadableItem();
 // in the descriptor, so the host can name the line it came from. False
 // when every item could be read.
 bool RefuseUnreadableItem();
-// After a run of the filter: a note on standard error for each recorded
-// item under the filter's name that names neither a parameter the effect
-// read, nor a value the dialog writes for it, nor a control point; nothing
-// else changes.
-void ReportUnappliedItems(const wxString& filter, const IPMHost& host, const DialogNames& dialog);
+// After a run of the filter: a note on standard error, naming its key, for
+// each recorded item that names no parameter of its effect (one the effect
+// sets or reads, a value the dialog writes for it, a control point), of
+// whichever effect, and for a curve count or choice that does not act as
+// recorded; nothing else changes.
+void ReportUnappliedItems(IPMHostFilterRegistry& registry, const DynamicParameters& parameters);
 
 // 'dRes' and every bound parameter. Always 0.
 int16_t WriteScriptingDescriptor(PluginDataBlock& block);

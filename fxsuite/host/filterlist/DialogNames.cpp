@@ -4,22 +4,50 @@
 
 namespace fxsuite {
 
-namespace {
-
 using GUI_Common::DOMElement;
 using GUI_Common::DOMNode;
 
-void CollectNames(const DOMElement& element, std::set<wxString>* names)
+namespace {
+
+// A combo box's entries as the box takes them: from its first named item
+// on, pictures only with their image.
+void CountChoices(const DOMElement& box, std::map<wxString, int>* choices)
 {
-    if (const std::string name = element.GetAttribute("name"); !name.empty())
-        names->insert(wxString::FromUTF8(name));
-    if (const DOMNode::NodeList* children = element.GetChildren())
-        for (const auto& child : *children)
-            if (child->GetType() == DOMNode::kElement)
-                CollectNames(static_cast<const DOMElement&>(*child), names);
+    wxString name;
+    int count = 0;
+    if (const DOMNode::NodeList* items = box.GetChildren())
+        for (const auto& node : *items) {
+            if (node->GetType() != DOMNode::kElement)
+                continue;
+            const DOMElement& item = static_cast<const DOMElement&>(*node);
+            if (item.GetName() == "imageitem" && item.GetAttribute("image").empty())
+                continue;
+            if (item.GetName() != "imageitem" && item.GetName() != "textitem")
+                continue;
+            if (name.empty())
+                name = wxString::FromUTF8(item.GetAttribute("name"));
+            count += name.empty() ? 0 : 1;
+        }
+    if (!name.empty())
+        choices->emplace(name, count);
 }
 
 }  // namespace
+
+void DialogNames::Collect(const DOMElement& element)
+{
+    const std::string name = element.GetAttribute("name");
+    if (!name.empty())
+        names_.insert(wxString::FromUTF8(name));
+    if (element.GetName() == "combobox")
+        CountChoices(element, &choices_);
+    if (element.GetName() == "splinecontrol" && !name.empty())
+        curves_.insert(wxString::FromUTF8(name));
+    if (const DOMNode::NodeList* children = element.GetChildren())
+        for (const auto& child : *children)
+            if (child->GetType() == DOMNode::kElement)
+                Collect(static_cast<const DOMElement&>(*child));
+}
 
 wxString AddPointButtonName(bool fullOpacity, bool small)
 {
@@ -40,7 +68,7 @@ DialogNames::DialogNames(const std::string& uiDescription)
             if (part->GetType() != DOMNode::kElement)
                 continue;
             if (part->GetName() == "uidescription" && !panel) {
-                CollectNames(static_cast<const DOMElement&>(*part), &names_);
+                Collect(static_cast<const DOMElement&>(*part));
                 panel = true;
             }
             ownTypes = ownTypes || part->GetName() == "cpdescription";
@@ -65,6 +93,12 @@ bool DialogNames::Writes(const wxString& key) const
         if (names_.count(key.Left(dot)))
             return true;
     return false;
+}
+
+std::optional<int> DialogNames::Choices(const wxString& key) const
+{
+    const auto found = choices_.find(key);
+    return found == choices_.end() ? std::nullopt : std::optional<int>(found->second);
 }
 
 }  // namespace fxsuite

@@ -8,8 +8,14 @@
 
 #include <wx/string.h>
 
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
+
+namespace GUI_Common {
+class DOMElement;
+}
 
 namespace fxsuite {
 
@@ -25,9 +31,18 @@ public:
     // Whether the dialog writes `key`, a parameter name after its filter's
     // "Class." prefix.
     bool Writes(const wxString& key) const;
+    // The entries of the combo box that writes `key`, if one does.
+    std::optional<int> Choices(const wxString& key) const;
+    // Whether `control` names a curve editor, whose sub-values are its
+    // channels' points, counts and tables.
+    bool IsCurve(const wxString& control) const { return curves_.count(control) != 0; }
 
 private:
+    void Collect(const GUI_Common::DOMElement& element);
+
     std::set<wxString> names_;
+    std::map<wxString, int> choices_;
+    std::set<wxString> curves_;
 };
 
 }  // namespace fxsuite

@@ -60,6 +60,25 @@ TEST(DialogNames, TheDialogsControlsAndTheirSubValuesAreItsOwn)
     }
 }
 
+// A combo box's entries as the box takes them: a picture without its image
+// and an entry before the first named one are none; a curve editor is
+// known by its name.
+TEST(DialogNames, ChoicesCountTheEntriesTheBoxTakesAndCurvesAreKnown)
+{
+    const DialogNames names(Panel(""));
+    EXPECT_EQ(names.Choices("popup"), 2);
+    EXPECT_EQ(names.Choices("slider1val"), std::nullopt);
+    const DialogNames pictures(R"(<ipm><uidescription><row><control><combobox title="t">
+      <textitem text="unnamed"/><imageitem name="look" image="a1"/><imageitem name="look"/>
+      <imageitem name="look" image="a2"/><textitem name="look" text="3"/></combobox></control></row>
+      <row><control><splinecontrol name="curves"><channel>RGB</channel></splinecontrol></control></row>
+    </uidescription></ipm>)");
+    EXPECT_EQ(pictures.Choices("look"), 3);
+    EXPECT_TRUE(pictures.IsCurve("curves"));
+    EXPECT_FALSE(pictures.IsCurve("look"));
+    EXPECT_TRUE(pictures.Writes("curves.luminance.curvePoint[1]"));
+}
+
 TEST(DialogNames, NoDescriptionNamesNothing)
 {
     for (const char* text : {"", "<ipm/>", "<ipm><cpdescription/></ipm>"}) {

@@ -26,6 +26,10 @@ void WriteSplineCurve(DynamicParameters& parameters, const wxString& name, int32
                 param->SetListener(nullptr, 0);
         }
         parameters.SetInt(base + ".curvePointCount", static_cast<int>(count), false);
+        // Points removed in the editor leave the set, so the recording
+        // holds no point past its count.
+        for (uint32_t i = count + 1; parameters.RemoveParam(wxString::Format("%s.curvePoint[%u]", base, i)); ++i) {
+        }
         std::vector<double> table(kSplineTableEntries);
         double low = 0, high = 0;
         if (sample && sample(table.data(), &low, &high)) {

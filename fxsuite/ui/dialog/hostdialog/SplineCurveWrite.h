@@ -19,7 +19,7 @@ constexpr int kSplineTableEntries = 2048;
 using SplineSampler = std::function<bool(double* table, double* minOut, double* maxOut)>;
 
 // Channel 0 luminance, 1 red, 2 green, 3 blue: base = name + that suffix;
-// points 1..n as "<base>.curvePoint[i]" (truncated), "<base>.curvePointCount",
+// points 1..n as "<base>.curvePoint[i]" (truncated; those past n removed), "<base>.curvePointCount",
 // "<base>.curve", "<base>.ymin", "<base>.ymax". "<name>.channel" gets the
 // channel whatever it is. Nothing notifies.
 void WriteSplineCurve(DynamicParameters& parameters, const wxString& name, int32_t channel, const SplineCurve* curve,
