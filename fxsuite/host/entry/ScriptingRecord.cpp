@@ -10,6 +10,8 @@
 #include "host/call/PluginCallState.h"
 #include "host/dialogs/WarningBox.h"
 #include "host/services/IPMHost.h"
+#include "fxcommon/MessageQuote.h"
+#include "fxcommon/Utf8.h"
 
 #include <cstdio>
 #include <cstring>
@@ -56,7 +58,7 @@ std::string ReadItemName(const std::string& item, wxString* name)
     const std::string nameBytes = item.substr(std::strlen(kind), equals - std::strlen(kind));
     const std::string value = item.substr(equals + 1);
     *name = wxString::FromUTF8(nameBytes);
-    if ((name->empty() && !nameBytes.empty()) || (wxString::FromUTF8(value).empty() && !value.empty()))
+    if (!fxcommon::IsValidUtf8(nameBytes) || !fxcommon::IsValidUtf8(value))
         return "is not UTF-8 text";
     if (nameBytes != "SelectedFilter" && !RegisteredEffect(nameBytes.substr(0, nameBytes.find('.'))))
         return "names no effect of this module (a name is the effect's class, a dot and its key)";
@@ -129,9 +131,9 @@ void ReportUnappliedItems(const wxString& filter, const IPMHost& host, const Dia
         const wxString rest = item.name.Mid(prefix.length());
         if (rest.StartsWith("ControlPoint") || rest.Contains(kBaseEffectSliderName) || dialog.Writes(rest))
             continue;
-        std::fprintf(stderr, "fxsuite: the recorded item \"%s\" was not applied: %s has no parameter \"%s\"\n",
-                     item.text.c_str(), static_cast<const char*>(filter.utf8_str()),
-                     static_cast<const char*>(rest.utf8_str()));
+        std::fprintf(stderr, "fxsuite: the recorded item %s was not applied: %s has no parameter %s\n",
+                     fxcommon::QuoteForMessage(item.text).c_str(), static_cast<const char*>(filter.utf8_str()),
+                     fxcommon::QuoteForMessage(rest.utf8_string()).c_str());
     }
 }
 
@@ -186,8 +188,8 @@ void ReadScriptingDescriptor(bool created, bool parametersCall)
     std::set<wxString> told;
     for (const RecordedItem& item : items) {
         if (!seen.insert(item.name).second && told.insert(item.name).second)
-            std::fprintf(stderr, "fxsuite: the recorded action gives \"%s\" more than once; the last value is used\n",
-                         static_cast<const char*>(item.name.utf8_str()));
+            std::fprintf(stderr, "fxsuite: the recorded action gives %s more than once; the last value is used\n",
+                         fxcommon::QuoteForMessage(item.name.utf8_string()).c_str());
     }
     if (call.parameters) {
         call.parameters->ReadDescriptor(scripting);
@@ -258,8 +260,8 @@ bool RefuseUnreadableItem()
     const std::optional<UnreadableItem>& item = FirstUnreadableItem();
     if (!item)
         return false;
-    std::fprintf(stderr, "fxsuite: the recorded item \"%s\" cannot be read: it %s\n", item->text.c_str(),
-                 item->why.c_str());
+    std::fprintf(stderr, "fxsuite: the recorded item %s cannot be read: it %s\n",
+                 fxcommon::QuoteForMessage(item->text).c_str(), item->why.c_str());
     ReplaceDescriptor([&](DescriptorTextWriter& writer) { writer.PutItemBytes(item->text); });
     return true;
 }
