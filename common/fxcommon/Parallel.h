@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -14,18 +15,26 @@
 
 namespace fxcommon {
 
+// The threads an FX_THREADS text asks for: 0 when it asks for none that
+// can be had (not a whole number, below 1, or unset).
+inline long ThreadsAsked(const char* text)
+{
+    if (!text)
+        return 0;
+    char* end = nullptr;
+    errno = 0;
+    const long asked = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && errno == 0 && asked >= 1 ? asked : 0;
+}
+
 // The threads a render may use: the cores this process may run on, or fewer
 // when FX_THREADS asks for fewer (fxhost --threads sets it). Read on every
 // call, so a host may change it between runs.
 inline int ThreadBudget()
 {
     const int cores = MachineCores();
-    if (const char* text = std::getenv("FX_THREADS")) {
-        char* end = nullptr;
-        const long asked = std::strtol(text, &end, 10);
-        if (end != text && *end == '\0' && asked >= 1)
-            return static_cast<int>(std::min<long>(asked, cores));
-    }
+    if (const long asked = ThreadsAsked(std::getenv("FX_THREADS")); asked >= 1)
+        return static_cast<int>(std::min<long>(asked, cores));
     return cores;
 }
 

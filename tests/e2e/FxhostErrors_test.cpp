@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "E2eSupport.h"
+#include "fxcommon/WorkerPool.h"
 
 using namespace fxe2e;
 
@@ -365,8 +366,8 @@ TEST(FxhostMalformedItems, EndTheRunNamingTheirLine)
         const char* what;
         const char* module;
         std::string text;  // the item's line, the file's last
-        const char* says;  // what standard error holds; empty: nothing
-        int exit = 2;
+        std::string says;  // what standard error holds; empty: nothing
+        int exitCode = 2;
     };
     const std::string before = "dRes long 5104\n# sepia\np000 TEXT str:SelectedFilter=qvr3::Colorize\n";
     constexpr const char* kNotAColour =
@@ -457,25 +458,95 @@ TEST(FxhostMalformedItems, EndTheRunNamingTheirLine)
          "acts as entry 0",
          0},
         {"no choice", "fxsuite", "p001 TEXT int:qvr3::Colorize.popup=-1\n", "", 0},
+        // Messages stay on one line of readable length: a NUL is shown, a
+        // long value cut.
+        {"NUL in a single-effect value", "tonefx29", std::string("par1 long 5\0x\n", 14),
+         "FILE: line 4: key par1: \"5\\x00x\" is not a whole number"},
+        {"NUL in a single-effect key", "tonefx29", std::string("par\0 long 5\n", 12),
+         "reads none of the recorded keys (p000 par\\x00)"},
+        {"3 MB single-effect value", "tonefx29", "par1 long " + std::string(3'000'000, '7') + "\n",
+         "FILE: line 4: key par1: \"" + std::string(60, '7') + "\"... (3000000 bytes) is not"},
+        {"long name", "fxsuite", "p001 TEXT int:" + std::string(200, 'n') + "=5\n",
+         "the recorded item \"int:" + std::string(56, 'n') + "\"... (206 bytes) cannot be read"},
+        {"single-effect key twice", "tonefx29", "par1 long 5\npar1 long 6\n",
+         "the recorded action gives \"par1\" more than once; the last value is used", 0},
+        {"UTF-16 surrogate in the name", "fxsuite", "p001 TEXT int:qvr3::Colorize.slider\\xED\\xA0\\x80=85\n",
+         "cannot be read: it is not UTF-8 text"},
+        {"empty name", "fxsuite", "p001 TEXT int:=85\n", "FILE: line 4 (an empty name) does not fit the module"},
+        // The filter module's recording on a single-effect plug-in would
+        // replay its defaults.
+        {"no key the module reads", "tonefx22", "p001 TEXT int:qvr3::Colorize.slider1val=85\n",
+         "FILE: the module MODULE (Lighten Center) reads none of the recorded keys (p000 p001)"},
     };
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(16, 12, "RGB", 255, 3));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir / "out.pam");
         WriteFile(dir / "d.txt", before + c.text);
         const RunOutput run = RunFxhost({"run", "--replay", "--descriptor-in", dir / "d.txt", ModulePath(c.module),
                                          dir / "in.pam", dir / "out.pam"},
                                         {{"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}});
-        EXPECT_EQ(run.exitCode, c.exit) << run.err;
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         std::string expected = c.says;
         if (const size_t file = expected.find("FILE"); file != std::string::npos)
             expected.replace(file, 4, dir / "d.txt");
+        if (const size_t module = expected.find("MODULE"); module != std::string::npos)
+            expected.replace(module, 6, ModulePath(c.module));
         if (expected.empty())
             EXPECT_EQ(run.err, "");
         else
-            EXPECT_NE(run.err.find(expected), std::string::npos) << run.err;
-        EXPECT_EQ(FileExists(dir / "out.pam"), c.exit == 0);
-        fs::remove(dir / "out.pam");
+            EXPECT_NE(run.err.find(expected), std::string::npos) << run.err.substr(0, 2000);
+        EXPECT_LT(run.err.size(), 2000u) << "a message holds a value whole";
+        EXPECT_EQ(FileExists(dir / "out.pam"), c.exitCode == 0);
+    }
+}
+
+// A recording of which the module reads no key would replay the module's
+// defaults as a good run; one holding no key but the dialog's result still
+// replays them.
+TEST(FxhostReplay, ARecordingOfNoKeyTheModuleReadsEndsTheRun)
+{
+    struct Case {
+        const char* module;
+        const char* text;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"fxsuite", "# module: Lighten Center\ndRes long 5104\npar1 long 5\npar2 long 7\n", 2,
+         ") reads none of the recorded keys (par1 par2): the recording was made for another module"},
+        {"tonefx22", "# made by hand\ndRes long 5104\n", 0, "keys the module never read, ignored: dRes"},
+    };
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(16, 12, "RGB", 255, 3));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.module);
+        std::filesystem::remove(dir / "out.pam");
+        WriteFile(dir / "d.txt", c.text);
+        const RunOutput run = RunFxhost({"run", "--replay", "--descriptor-in", dir / "d.txt", ModulePath(c.module),
+                                         dir / "in.pam", dir / "out.pam"},
+                                        {{"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(FileExists(dir / "out.pam"), c.exitCode == 0);
+    }
+}
+
+// FX_THREADS left over in the environment with a value --threads refuses:
+// named once, and the run goes on with every core.
+TEST(FxhostThreads, ABadSettingIsNamedOnce)
+{
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(16, 12, "RGB", 255, 3));
+    for (const char* bad : {"abc", "0", "-1", ""}) {
+        SCOPED_TRACE(std::string("FX_THREADS=") + bad);
+        const RunOutput run = RunFxhost({"run", "--replay", ModulePath("tonefx29"), dir / "in.pam", dir / "out.pam"},
+                                        {{"FX_THREADS", bad}});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "fxhost: FX_THREADS=\"" + std::string(bad) +
+                               "\" is not a whole number of threads from 1; every core (" +
+                               std::to_string(fxcommon::MachineCores()) + ") is used\n");
     }
 }
 

@@ -175,14 +175,17 @@ TEST(FxhostUserRuns, SaysWhatTheRunDidNotDo)
     EXPECT_EQ(run.err, "fxhost: no OUTPUT given: no image is written\n");
     EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"in.pam", "sepia.txt"}));
 
-    // A descriptor of another module: its keys are named as ignored.
+    // A descriptor of another module, of which the module reads no key:
+    // its defaults are no replay of it.
     run = RunFxhost(
         {"run", "--replay", "--descriptor-in", dir / "sepia.txt", Contrast(), dir / "in.pam", dir / "out.pam"});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("fxhost: " + (dir / "sepia.txt") +
-                           ": keys the module never read, ignored: dRes p000 p001 p002 p003\n"),
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("fxhost: " + (dir / "sepia.txt") + ": the module " + Contrast() +
+                           " (Contrast Filter: Green) reads none of the recorded keys (p000 p001 p002 p003): the "
+                           "recording was made for another module; nothing is replayed\n"),
               std::string::npos)
         << run.err;
+    EXPECT_FALSE(FileExists(dir / "out.pam"));
     // Its own keys are read: nothing to say.
     WriteFile(dir / "own.txt", "par1 long 120\npar2 long 80\n");
     run = RunFxhost({"run", "--replay", "--descriptor-in", dir / "own.txt", Contrast(), dir / "in.pam", dir / "o.pam"});
@@ -241,7 +244,8 @@ TEST(FxhostUserRuns, IgnoredKeysBeyondTwentyAreCounted)
             k[place] = digits[(place == 0 ? 10 : 0) + n % 36];
         return k;
     };
-    std::string text, named;
+    // One key it reads, so that the run replays.
+    std::string text = "par1 long 120\n", named;
     for (int n = 0; n < kKeys; ++n) {
         text += key(n) + " long 1\n";
         if (n < 20)

@@ -354,6 +354,13 @@ TEST_F(BridgeTest, FailedPreparationReadRendersNothingAndCancels)
     EXPECT_EQ(SelectorResult(log, "start"), -128);
     EXPECT_EQ(LogOf(log, "advance").size(), 1u) << "no tile after the failed preparation read";
     EXPECT_TRUE(LogOf(log, "progress").empty());
+    // The module's -128 answers the host's failure, not a user's cancel:
+    // the run ends as a failed one, as with a single-effect plug-in.
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_NE(run.err.find("the host failed delivery 1 with -108 (memFullErr, --fail-advance); start returned -128"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("cancelled"), std::string::npos) << run.err;
 }
 
 // ---- 'dRes' both ways -----------------------------------------------------------

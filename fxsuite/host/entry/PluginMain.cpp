@@ -13,6 +13,7 @@
 #include "ScriptingRecord.h"
 #include "SettingsStore.h"
 #include "host/dialogs/WarningBox.h"
+#include "fxcommon/MessageQuote.h"
 
 #include <wx/config.h>
 
@@ -223,8 +224,8 @@ bool ReplayNamesOfferedFilter(IPMHostFilterRegistry& registry)
     const wxString name = CurrentCall().parameters->GetStringOrEmpty("SelectedFilter");
     if (!name.empty() && registry.HasFilter(name) && registry.GetFilterObject(name))
         return true;
-    std::fprintf(stderr, "fxsuite: the recorded action names no filter of this module (\"%s\")\n",
-                 static_cast<const char*>(name.utf8_str()));
+    std::fprintf(stderr, "fxsuite: the recorded action names no filter of this module (%s)\n",
+                 name.empty() ? "an empty name" : fxcommon::QuoteForMessage(name.utf8_string()).c_str());
     return false;
 }
 

@@ -13,6 +13,8 @@
 #include "host/call/PluginCallState.h"
 #include "host/dialogs/WarningBox.h"
 #include "host/services/IPMHost.h"
+#include "fxcommon/MessageQuote.h"
+#include "fxcommon/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -80,7 +82,7 @@ std::string ReadItemName(const std::string& item, wxString* name)
     const std::string nameBytes = item.substr(std::strlen(kind), equals - std::strlen(kind));
     const std::string value = item.substr(equals + 1);
     *name = wxString::FromUTF8(nameBytes);
-    if ((name->empty() && !nameBytes.empty()) || (wxString::FromUTF8(value).empty() && !value.empty()))
+    if (!fxcommon::IsValidUtf8(nameBytes) || !fxcommon::IsValidUtf8(value))
         return "is not UTF-8 text";
     if (nameBytes != "SelectedFilter" && !RegisteredEffect(nameBytes.substr(0, nameBytes.find('.'))))
         return "names no effect of this module (a name is the effect's class, a dot and its key)";
@@ -257,8 +259,9 @@ void ReportUnappliedItems(IPMHostFilterRegistry& registry, const DynamicParamete
         if (fault.empty() && !rest.empty())
             fault = ValueFault(item.name, rest, dialog->second, parameters);
         if (!fault.empty())
-            std::fprintf(stderr, "fxsuite: key %s: the recorded item \"%s\": %s\n",
-                         static_cast<const char*>(KeyText(item.key).utf8_str()), item.text.c_str(),
+            std::fprintf(stderr, "fxsuite: key %s: the recorded item %s: %s\n",
+                         static_cast<const char*>(KeyText(item.key).utf8_str()),
+                         fxcommon::QuoteForMessage(item.text).c_str(),
                          static_cast<const char*>(fault.utf8_str()));
     }
 }
@@ -314,8 +317,8 @@ void ReadScriptingDescriptor(bool created, bool parametersCall)
     std::set<wxString> told;
     for (const RecordedItem& item : items) {
         if (!seen.insert(item.name).second && told.insert(item.name).second)
-            std::fprintf(stderr, "fxsuite: the recorded action gives \"%s\" more than once; the last value is used\n",
-                         static_cast<const char*>(item.name.utf8_str()));
+            std::fprintf(stderr, "fxsuite: the recorded action gives %s more than once; the last value is used\n",
+                         fxcommon::QuoteForMessage(item.name.utf8_string()).c_str());
     }
     if (call.parameters) {
         call.parameters->ReadDescriptor(scripting);
@@ -386,8 +389,8 @@ bool RefuseUnreadableItem()
     const std::optional<UnreadableItem>& item = FirstUnreadableItem();
     if (!item)
         return false;
-    std::fprintf(stderr, "fxsuite: the recorded item \"%s\" cannot be read: it %s\n", item->text.c_str(),
-                 item->why.c_str());
+    std::fprintf(stderr, "fxsuite: the recorded item %s cannot be read: it %s\n",
+                 fxcommon::QuoteForMessage(item->text).c_str(), item->why.c_str());
     ReplaceDescriptor([&](DescriptorTextWriter& writer) { writer.PutItemBytes(item->text); });
     return true;
 }

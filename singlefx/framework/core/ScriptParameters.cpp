@@ -1,6 +1,7 @@
 #include "ScriptParameters.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "EffectModule.h"
@@ -83,7 +84,20 @@ int ReadScriptParameters(const EffectModule& effect, PluginGlobals& globals, Par
     DescriptorKeyID key = 0;
     DescType type = 0;
     int32_t flags = 0;
+    // Of a key given twice the last value counts, which the user is told.
+    int given[kMaxScriptKeys + 3] = {};
     while (procs->getKeyProc(token, &key, &type, &flags)) {
+        for (int32_t k = 0; k < effect.keyCount + effect.computedKeyCount; ++k) {
+            if (key != keys[k])
+                continue;
+            if (++given[k] == 2) {
+                const char text[5] = {char(key >> 24), char(key >> 16), char(key >> 8), char(key), 0};
+                std::fprintf(stderr,
+                             "singlefx: the recorded action gives \"%s\" more than once; the last value is used\n",
+                             text);
+            }
+            break;
+        }
         for (int32_t k = 0; k < effect.keyCount; ++k) {
             if (key != keys[k])
                 continue;

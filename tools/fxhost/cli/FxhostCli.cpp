@@ -27,6 +27,7 @@
 #include "filterhost/HostLog.h"
 #include "filterhost/ModeConversion.h"
 #include "filterhost/PluginModule.h"
+#include "fxcommon/MessageQuote.h"
 #include "fxcommon/Parallel.h"
 #include "imagefile/CodecTable.h"
 #include "imagefile/ImageFile.h"
@@ -278,10 +279,9 @@ bool FilterRectEmpty(const HostOptions& o, const HostImage& image)
            int64_t(r[1]) + r[3] <= 0;
 }
 
-// Keys of a recorded descriptor the module never asked for: most often a
-// descriptor recorded with another module. The first few are named and
-// the rest counted, so a huge file still gives one short line.
-void ReportIgnoredKeys(const std::string& file, const Descriptor& d, const std::set<uint32_t>& read)
+// The keys of a recorded descriptor not in `read`, each once: the first
+// few named and the rest counted, so a huge file still gives a short list.
+std::string KeysNotIn(const Descriptor& d, const std::set<uint32_t>& read)
 {
     constexpr size_t kNamed = 20;
     std::set<uint32_t> seen;
@@ -293,8 +293,29 @@ void ReportIgnoredKeys(const std::string& file, const Descriptor& d, const std::
     }
     if (seen.size() > kNamed)
         list += " and " + std::to_string(seen.size() - kNamed) + " more";
-    if (!list.empty())
+    return list;
+}
+
+// Keys of a recorded descriptor the module never asked for: most often a
+// descriptor recorded with another module.
+void ReportIgnoredKeys(const std::string& file, const Descriptor& d, const std::set<uint32_t>& read)
+{
+    if (const std::string list = KeysNotIn(d, read); !list.empty())
         std::fprintf(stderr, "fxhost: %s: keys the module never read, ignored: %s\n", file.c_str(), list.c_str());
+}
+
+// A recording of which the module read not one key besides the dialog's
+// result replays as the module's defaults: a recording made for another
+// module, which a batch must not take for a good run. Empty when some key
+// was read, or the recording holds none to read.
+std::string NoKeyRead(const Descriptor& d, const std::set<uint32_t>& read)
+{
+    std::set<uint32_t> passed = read;
+    passed.insert(keyDialogResult);
+    for (const DescriptorItem& item : d)
+        if (item.key != keyDialogResult && read.count(item.key))
+            return "";
+    return KeysNotIn(d, passed);
 }
 
 // An item whose key the module declares with another type: the module
@@ -347,8 +368,10 @@ bool ReportRefusedItems(const std::string& file, const Descriptor& recorded, con
             std::string what = sameName ? refused.substr(name) : back.text;
             while (!what.empty() && what.back() == '\0')
                 what.pop_back();
+            std::string more;
+            const std::string shown = what.empty() ? "an empty name" : fxcommon::MessageText(what, false, &more) + more;
             std::fprintf(stderr, "fxhost: %s: line %d (%s) does not fit the module; see %s for each key's kind\n",
-                         file.c_str(), lines[i], what.c_str(), kEffectsList);
+                         file.c_str(), lines[i], shown.c_str(), kEffectsList);
             named = true;
         }
     }
@@ -493,8 +516,16 @@ int HostRun::TakeOptions(const std::vector<std::string>& args)
     if (!ParseRunOptions(std::vector<std::string>(args.begin() + 1, args.end()), &o_, &error_))
         return Fail("run", error_ + " (see fxhost --help)", kExitUsage);
     // The modules size their thread pools by it (fxcommon::ThreadBudget).
-    if (o_.threads > 0)
+    if (o_.threads > 0) {
         setenv("FX_THREADS", std::to_string(o_.threads).c_str(), 1);
+    } else if (const char* set = std::getenv("FX_THREADS"); set && fxcommon::ThreadsAsked(set) == 0) {
+        // Refused as --threads refuses it, but only named: the setting may
+        // be left over in the environment. Unset, the modules use every
+        // core too, without a line of their own.
+        std::fprintf(stderr, "fxhost: FX_THREADS=%s is not a whole number of threads from 1; every core (%d) is used\n",
+                     fxcommon::QuoteForMessage(set).c_str(), fxcommon::MachineCores());
+        unsetenv("FX_THREADS");
+    }
     std::string named;
     if (!OutputsUsable(o_, &named, &error_))
         return Fail(named, error_);
@@ -659,9 +690,12 @@ int HostRun::GiveRecordedState()
         // be taken without a word.
         const std::string name = ModuleName(module_->Registration().menuName);
         if (const std::optional<std::string> recordedWith = RecordedModule(descriptorText_.bytes);
-            recordedWith && *recordedWith != name)
+            recordedWith && *recordedWith != name) {
+            std::string more;
+            const std::string shown = fxcommon::MessageText(*recordedWith, false, &more) + more;
             std::fprintf(stderr, "fxhost: %s: recorded with %s, replayed on %s\n", o_.descriptorIn.c_str(),
-                         recordedWith->c_str(), name.c_str());
+                         shown.c_str(), name.c_str());
+        }
     }
     return kExitOk;
 }
@@ -669,8 +703,19 @@ int HostRun::GiveRecordedState()
 // The exit status the module's answers give.
 int HostRun::StatusOfRun()
 {
-    if (o_.replay && !o_.descriptorIn.empty())
+    if (o_.replay && !o_.descriptorIn.empty()) {
+        // Judged only once the module got as far as reading its keys: it
+        // ran, or refused what it read.
+        const bool keysGiven =
+            !o_.noScripting && run_.hostError.empty() && (run_.result == noErr || run_.result == filterBadParameters);
+        if (const std::string unread = keysGiven ? NoKeyRead(recorded_, host_->KeysRead()) : ""; !unread.empty())
+            return Fail(o_.descriptorIn,
+                        "the module " + o_.module + " (" + ModuleName(module_->Registration().menuName) +
+                            ") reads none of the recorded keys (" + unread +
+                            "): the recording was made for another module; nothing is replayed",
+                        kExitUsage);
         ReportIgnoredKeys(o_.descriptorIn, recorded_, host_->KeysRead());
+    }
     // A module that refuses recorded items hands them back in a descriptor of
     // its own; the recorded one left in place names nothing.
     if (run_.hostError.empty() && run_.result == filterBadParameters && !o_.descriptorIn.empty()) {
@@ -682,6 +727,15 @@ int HostRun::StatusOfRun()
         return Fail(o_.module, run_.hostError);
     if (refusedNamed_)
         return kExitUsage;
+    // A module may answer a failed delivery as a cancel; the host knows it
+    // failed the delivery, so the run is no user's cancel.
+    if (run_.result == userCanceledErr && !run_.cancelled && o_.failAdvance != 0 &&
+        host_->Deliveries() >= o_.failAdvance)
+        return Fail(o_.module,
+                    "the host failed delivery " + std::to_string(o_.failAdvance) + " with " +
+                        std::to_string(memFullErr) + " (memFullErr, --fail-advance); " + run_.failedSelector +
+                        " returned -128",
+                    kExitModuleError);
     if (run_.result == userCanceledErr && !run_.cancelled)
         return Fail(o_.module, "cancelled (" + run_.failedSelector + " returned -128)", kExitCancelled);
     if (run_.result != 0) {
@@ -702,9 +756,8 @@ void HostRun::ReportUnapplied(int* status)
         FilterRectEmpty(o_, host_->Source()))
         return;
     if (auto name = SelectedFilter(recorded_)) {
-        std::fprintf(stderr,
-                     "fxhost: %s: \"%s\" was not applied; the valid \"SelectedFilter\" names are listed in %s\n",
-                     o_.descriptorIn.c_str(), name->c_str(), kEffectsList);
+        std::fprintf(stderr, "fxhost: %s: %s was not applied; the valid \"SelectedFilter\" names are listed in %s\n",
+                     o_.descriptorIn.c_str(), fxcommon::QuoteForMessage(*name).c_str(), kEffectsList);
         if (*status == kExitOk)
             *status = kExitFailure;
     }

@@ -417,11 +417,11 @@ Examples:
   fxhost info modules/fxsuite.so
 
 Exit status: 0 done; 1 a file could not be read or written, is damaged or too
-large, memory ran out, or the host failed; 2 bad usage, or a descriptor item
-malformed or of the wrong kind; 3 the module returned an error, or stopped at
-the host's abort test; 4 cancelled in the dialog, or the dialog could not
-open; 128 + N ended by signal N, e.g. 130 SIGINT, 143 SIGTERM (the unfinished
-output is removed).
+large, memory ran out, or the host failed; 2 bad usage, a descriptor item
+malformed or of the wrong kind, or no key the module reads; 3 the module
+failed, or stopped at the host's abort test or failed delivery; 4 cancelled
+in the dialog, or it could not open; 128 + N ended by signal N, e.g. 130
+SIGINT, 143 SIGTERM (the unfinished output is removed).
 )help";
 }
 
@@ -525,7 +525,9 @@ More options
                         start with # are comments. A recording begins with
                         "# module: NAME"; replayed on another module, it says
                         so. After a replay, keys the module never read are
-                        named as ignored (the first 20, the rest counted).
+                        named as ignored (the first 20, the rest counted);
+                        a recording of which it read none (but dRes) ends
+                        the run with exit 2: it replays nothing.
                         The files of --params-in, --data-in and --descriptor-in
                         hold at most 16 MiB, that of --exif 64 KiB (one JPEG
                         segment); each is a regular file or a pipe
@@ -541,7 +543,8 @@ Test switches
                         with an output rectangle) were served; the Continue
                         loop then ends as cancelled by the host (exit 3)
   --fail-advance N      the Nth delivery (advanceState call, or the delivery
-                        before a Continue) fails with -108
+                        before a Continue) fails with -108; the run ends
+                        failed (exit 3) even where the module answers -128
   --fail-alloc N        the Nth handle allocation by the module answers null
   --handle-procs N      offer only the first N handle procs (default 8)
   --no-colour-services  no colour-services procedure

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "fxcommon/MessageQuote.h"
 #include "fxplugin.h"
 
 namespace fxhost {
@@ -144,7 +145,7 @@ std::string CheckParameterValue(const std::string& text)
     std::string value = text.substr(equals + 1);
     while (!value.empty() && value.back() == '\0')
         value.pop_back();
-    const std::string shown = "\"" + Escape(value, false) + "\"";
+    const std::string shown = fxcommon::QuoteForMessage(value, true);
     if (kind == "int:" && !WholeNumber(value, nullptr))
         return shown + " is not a whole number from -2147483648 to 2147483647";
     if (kind == "dbl:" && !DecimalNumber(value))
@@ -308,13 +309,14 @@ bool DescriptorFromText(const std::string& text, Descriptor* out, std::string* e
         DescriptorItem item;
         if (!ParseFourChar(line.substr(0, s1), &item.key))
             return fail("key is not four characters");
-        key = line.substr(0, s1);
+        key = FourCharText(item.key);
         if (!ParseFourChar(line.substr(s1 + 1, s2 - s1 - 1), &item.type))
             return fail("type is not four characters");
         std::string value = line.substr(s2 + 1);
         if (item.type == typeInteger) {
             if (!WholeNumber(value, &item.integer))
-                return fail("\"" + value + "\" is not " + TypeMeaning(typeInteger) + " from -2147483648 to 2147483647");
+                return fail(fxcommon::QuoteForMessage(value, true) + " is not " + TypeMeaning(typeInteger) +
+                            " from -2147483648 to 2147483647");
         } else if (item.type == typeText) {
             if (!Unescape(value, &item.text))
                 return fail("bad escape");
