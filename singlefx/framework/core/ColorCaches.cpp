@@ -19,6 +19,15 @@ bool CreateColorCaches(PluginGlobals& globals)
     return made;
 }
 
+void ClearColorCaches(PluginGlobals& globals)
+{
+    if (globals.record == nullptr)
+        return;
+    ClearColorCachePair(ImagingContextOf(globals), globals.record->imageMode, globals.imageToRgbCache,
+                        globals.rgbToImageCache);
+    SetAcceleration(globals, globals.accelerationFlag);
+}
+
 void SetAcceleration(PluginGlobals& globals, int32_t flag)
 {
     globals.accelerationFlag = flag != 0 ? 1 : 0;

@@ -13,6 +13,10 @@ struct ColorCache;
 // false when memory runs out.
 bool CreateColorCaches(PluginGlobals& globals);
 
+// Empties both caches in place and primes them again, comparing keys as the
+// acceleration flag asks; takes no memory, so it cannot fail.
+void ClearColorCaches(PluginGlobals& globals);
+
 // Sets the acceleration flag (0 or 1) and lets a general plug-in's caches
 // compare nearby colours as one while it is on.
 void SetAcceleration(PluginGlobals& globals, int32_t flag);

@@ -191,7 +191,6 @@ void DoStart(const EffectModule& effect, const FrameworkServices& services, Plug
         *globals.result = int16_t(scan);
         return;
     }
-    bool outOfMemory = false;
     if (block.dialogMarker == kDialogWanted) {
         block.dialogOpen = 1;
         block.cancelFlag = 1;
@@ -202,14 +201,14 @@ void DoStart(const EffectModule& effect, const FrameworkServices& services, Plug
             ShowMessage(services, kDialogFailureText, kDialogFailureCaption);
         block.dialogOpen = 0;
         block.dialogMarker = 0;
-        // The colours the preview cached would stand in for nearby ones:
-        // OK renders from caches as fresh as a replay's, so that a replay
-        // gives the same picture.
-        outOfMemory = !block.cancelFlag && !CreateColorCaches(globals);
-        if (block.cancelFlag || outOfMemory) {
+        if (block.cancelFlag) {
             EndTiling(globals);
             ReleaseRunMemory(globals);
         } else {
+            // The colours the preview cached would stand in for nearby ones:
+            // OK renders from caches as fresh as a replay's, so that a
+            // replay gives the same picture.
+            ClearColorCaches(globals);
             BeginTiling(globals, block);
         }
         if (services.dialog)
@@ -219,7 +218,7 @@ void DoStart(const EffectModule& effect, const FrameworkServices& services, Plug
         BeginTiling(globals, block);
         block.dialogOpen = 0;
     }
-    *globals.result = outOfMemory ? memFullErr : block.cancelFlag ? userCanceledErr : noErr;
+    *globals.result = block.cancelFlag ? userCanceledErr : noErr;
 }
 
 void DoContinue(const EffectModule& effect, PluginGlobals& globals, ParameterBlock& block)

@@ -229,12 +229,21 @@ TEST_F(SelectorSequence, InteractiveOkRunsTheDialogThenEveryTile)
                   (std::vector<DescriptorItem>{
                       {kPar1, typeInteger, 60}, {kPar2, typeInteger, 77}, {kPar3, typeInteger, 20}}));
 
+        const int okAllocations = host.allocations;
+
         // The marker was left at 0: the next Prepare and Start run without dialog.
         gSeen.tiles.clear();
         ASSERT_EQ(host.RunReplay(Entry()), noErr);
         EXPECT_EQ(dialog.runs, 1);
         EXPECT_EQ(gSeen.tiles.size(), 2u);
         EXPECT_EQ(gSeen.autoscans, sharpening ? 2 : 0);
+
+        // OK renders from the caches Prepare made, emptied: it takes no
+        // memory a replay does not, so it cannot run out of it.
+        FakeHost replayed(450, 250, 3);
+        replayed.SetRecordedItems({{kPar2, typeInteger, 77}});
+        ASSERT_EQ(replayed.RunReplay(Entry()), noErr);
+        EXPECT_EQ(okAllocations, replayed.allocations);
     }
 }
 

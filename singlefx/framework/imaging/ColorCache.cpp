@@ -282,6 +282,27 @@ LiveCaches::~LiveCaches()
     }
 }
 
+namespace {
+
+// The zero colours converted before the first run, into locked caches.
+// Nothing is stored for a colour the host could not convert.
+void PrimeColorCachePair(const ImagingContext& context, int imageMode, int channels, ColorCache* toRgb,
+                         ColorCache* toImage)
+{
+    const uint8_t zeroPixel[4] = {0, 0, 0, 0};
+    uint8_t rgb[4] = {0, 0, 0, 0};
+    if (HostConvertColor(context, zeroPixel, rgb, imageMode, plugInModeRGBColor) == 3) {
+        toRgb->Insert(zeroPixel, rgb);
+    }
+    const uint8_t rgbKey[3] = {0, 0, static_cast<uint8_t>(imageMode == plugInModeCMYKColor ? 1 : 0)};
+    uint8_t pixel[4] = {0, 0, 0, 0};
+    if (HostConvertColor(context, rgbKey, pixel, plugInModeRGBColor, imageMode) == channels) {
+        toImage->Insert(rgbKey, pixel);
+    }
+}
+
+}  // namespace
+
 bool CreateColorCachePair(const ImagingContext& context, int imageMode, ColorCache** imageToRgb,
                           ColorCache** rgbToImage)
 {
@@ -298,23 +319,32 @@ bool CreateColorCachePair(const ImagingContext& context, int imageMode, ColorCac
         DeleteColorCache(&toImage);
         return false;
     }
-    // Priming: the zero colours are converted before the first run.
-    // Nothing is stored for a colour the host could not convert.
-    const uint8_t zeroPixel[4] = {0, 0, 0, 0};
-    uint8_t rgb[4] = {0, 0, 0, 0};
-    if (HostConvertColor(context, zeroPixel, rgb, imageMode, plugInModeRGBColor) == 3) {
-        toRgb->Insert(zeroPixel, rgb);
-    }
-    const uint8_t rgbKey[3] = {0, 0, static_cast<uint8_t>(imageMode == plugInModeCMYKColor ? 1 : 0)};
-    uint8_t pixel[4] = {0, 0, 0, 0};
-    if (HostConvertColor(context, rgbKey, pixel, plugInModeRGBColor, imageMode) == channels) {
-        toImage->Insert(rgbKey, pixel);
-    }
+    PrimeColorCachePair(context, imageMode, channels, toRgb, toImage);
     toRgb->Unlock();
     toImage->Unlock();
     *imageToRgb = toRgb;
     *rgbToImage = toImage;
     return true;
+}
+
+void ClearColorCachePair(const ImagingContext& context, int imageMode, ColorCache* imageToRgb, ColorCache* rgbToImage)
+{
+    if (imageToRgb == nullptr || rgbToImage == nullptr) {
+        return;
+    }
+    const bool locked[2] = {imageToRgb->IsLocked(), rgbToImage->IsLocked()};
+    for (ColorCache* cache : {imageToRgb, rgbToImage}) {
+        cache->SetReducedPrecision(false);
+        cache->Lock();
+        cache->Clear();
+    }
+    PrimeColorCachePair(context, imageMode, ModeChannels(context, imageMode), imageToRgb, rgbToImage);
+    if (!locked[0]) {
+        imageToRgb->Unlock();
+    }
+    if (!locked[1]) {
+        rgbToImage->Unlock();
+    }
 }
 
 void ColorCache::Unlist()

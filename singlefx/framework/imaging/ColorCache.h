@@ -204,6 +204,10 @@ private:
 // A sharpening plug-in's context gets exact caches.
 bool CreateColorCachePair(const ImagingContext& context, int imageMode, ColorCache** imageToRgb,
                           ColorCache** rgbToImage);
+// Empties both caches in place and primes them again: as CreateColorCachePair
+// leaves new ones (keys compared whole), each still locked or unlocked as it
+// was. Takes no memory.
+void ClearColorCachePair(const ImagingContext& context, int imageMode, ColorCache* imageToRgb, ColorCache* rgbToImage);
 // Releases a cache, frees the object and empties the pointer. A pointer to
 // no cache of this module is only emptied.
 void DeleteColorCache(ColorCache** cache);

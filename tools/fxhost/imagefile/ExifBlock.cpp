@@ -111,8 +111,11 @@ uint64_t NoteReach(const Source& block, uint64_t at, uint64_t declared, bool big
     std::vector<uint64_t> seen;
     int looks = 0;  // a damaged note costs little time
     // How far the directory at `ifd` and all it points to reach; nothing
-    // when no directory lies there.
-    const auto walk = [&](const auto& self, uint64_t ifd, int depth) -> std::optional<uint64_t> {
+    // when no directory lies there. `numberAt`, for a place given by a LONG
+    // (which may be a plain number), is how far the note reaches so far (at
+    // least its declared end).
+    const auto walk = [&](const auto& self, uint64_t ifd, int depth,
+                          std::optional<uint64_t> numberAt) -> std::optional<uint64_t> {
         if (depth > 4 || ++looks > 256 || seen.size() >= 32 || std::find(seen.begin(), seen.end(), ifd) != seen.end())
             return std::nullopt;
         const std::string countBytes = block.Read(ifd, 2);
@@ -125,8 +128,10 @@ uint64_t NoteReach(const Source& block, uint64_t at, uint64_t declared, bool big
         // A directory the note points to may be empty (a scanner's, with
         // nothing to say) and is the note's all the same: told from other
         // bytes by its zero link onwards. The note's own is never empty.
+        // Zero padding looks the same: a plain number landing there is
+        // taken for one only right where the note reaches so far.
         if (n == 0) {
-            if (depth == 0 || block.Read(ifd + 2, 4) != std::string(4, '\0'))
+            if (depth == 0 || block.Read(ifd + 2, 4) != std::string(4, '\0') || (numberAt && ifd != *numberAt))
                 return std::nullopt;
             seen.push_back(ifd);
             return end;
@@ -137,22 +142,27 @@ uint64_t NoteReach(const Source& block, uint64_t at, uint64_t declared, bool big
                 return std::nullopt;
         seen.push_back(ifd);
         uint64_t reach = end;
+        const auto value = [&](uint32_t i) { return base + u32(entries, i * 12 + 8); };
         for (uint32_t i = 0; i < n; ++i) {
             const uint32_t type = u16(entries, i * 12 + 2), count = u32(entries, i * 12 + 4);
-            const uint64_t value = base + u32(entries, i * 12 + 8), size = uint64_t(kTypeSize[type]) * count;
-            if (size > 4 && value + size <= blockSize)
-                reach = std::max(reach, value + size);
+            const uint64_t size = uint64_t(kTypeSize[type]) * count;
+            if (size > 4 && value(i) + size <= blockSize)
+                reach = std::max(reach, value(i) + size);
+        }
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t type = u16(entries, i * 12 + 2), count = u32(entries, i * 12 + 4);
             // A directory's place as a LONG is told from a number by what lies there.
             if ((type == 13 || type == 4) && count == 1)
-                if (const auto sub = self(self, value, depth + 1))
+                if (const auto sub = self(self, value(i), depth + 1,
+                                          type == 4 ? std::optional(std::max(reach, at + declared)) : std::nullopt))
                     reach = std::max(reach, *sub);
         }
         if (const uint32_t next = u32(entries, n * 12); next != 0)
-            if (const auto more = self(self, base + next, depth + 1))
+            if (const auto more = self(self, base + next, depth + 1, std::nullopt))
                 reach = std::max(reach, *more);
         return reach;
     };
-    return std::max(at + declared, walk(walk, first, 0).value_or(0));
+    return std::max(at + declared, walk(walk, first, 0, std::nullopt).value_or(0));
 }
 
 constexpr uint16_t kExifIfdTag = 0x8769, kGpsIfdTag = 0x8825, kInteropIfdTag = 0xA005, kMakerNoteTag = 0x927C;

@@ -131,7 +131,9 @@ void CheckTiffHead(const unsigned char* head, size_t n, std::optional<uint64_t> 
 HostImage ReadTiff(const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes = nullptr);
 void WriteTiff(const HostImage& image, const std::string& path, const WriteOptions& options = {});
 // A damaged ancillary chunk is left out and named in `notes`, except those
-// the metadata step carries (text, colour, EXIF), which it names.
+// the metadata step carries (text, colour, EXIF): it checks them itself
+// (their CRC, and whether compressed text or a profile inflates) and names
+// those it leaves out.
 HostImage ReadPng(const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes = nullptr);
 void WritePng(const HostImage& image, const std::string& path, const WriteOptions& options = {});
 HostImage ReadJpeg(const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes = nullptr);

@@ -197,6 +197,8 @@ TEST(DamagedFiles, DamagedAncillaryChunkCostsItselfAlone)
         {"profile.png", PngChunk("iCCP", ProfileChunkData(testfiles::HeaderOnlyProfile(), '\x07'), false), {}, 0},
         {"junkprofile.png", PngChunk("iCCP", ProfileChunkData("no profile")), {}, 0},
         {"exif.png", PngChunk("eXIf", "MM\0*\0\0\0\x08\0\0"s, false), {}, 0},
+        // Its check holds, its text does not inflate.
+        {"ztext.png", PngChunk("zTXt", "Comment\0\0broken"s), {}, 0},
         {"private.png",
          PngChunk("prVt", "maker's", false) + PngChunk("prVt", "twice", false) + PngChunk("pHYs", dpi300),
          {"its prVt chunk is damaged and left out (CRC error)"},
@@ -205,6 +207,11 @@ TEST(DamagedFiles, DamagedAncillaryChunkCostsItselfAlone)
          PngChunk("pHYs", dpi300, false) + PngChunk("tIME", "\x07\xEA\x0C\x12\x0D"s),
          {"its pHYs chunk is damaged and left out (CRC error)", "its tIME chunk is damaged and left out (invalid)"},
          0},
+        // The first is used.
+        {"twice.png",
+         PngChunk("pHYs", dpi300) + PngChunk("pHYs", testfiles::Be32(100) + testfiles::Be32(100) + "\x01"s),
+         {"its pHYs chunk appears twice: the second is left out"},
+         300},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -369,9 +369,15 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
     // does not check them.
     std::optional<std::string> checked;
     if (!raw.damagedChunks.empty()) {
-        said.push_back(DamagedChunksNote(raw));
         const std::optional<std::string> whole = path ? ReadAll(*path) : std::string(bytes);
         checked = whole ? WithoutDamagedChunks(*whole, raw) : std::nullopt;
+        // Without a copy that leaves them out, the library would read them.
+        if (!checked) {
+            *warning = "its metadata is left out: its " + raw.damagedChunks.front().type +
+                       " chunk is damaged and the file's chunks cannot be followed to leave that chunk out alone";
+            return m;
+        }
+        said.push_back(DamagedChunksNote(raw));
     }
     try {
         // A file is read where it lies: of a large TIFF only the directories

@@ -71,8 +71,13 @@ struct RawParts {
     std::vector<std::pair<std::string, std::string>> pngColour, pngText;  // type, data
     std::vector<std::string> leftSegments;  // JPEG segments no output gets, named ("APP3 \"Meta\"")
     std::string xmp;                        // the first XMP packet as written (JPEG, PNG)
-    // PNG chunks of metadata whose check fails, as type and where they start.
-    std::vector<std::pair<std::string, uint64_t>> damagedChunks;
+    // PNG chunks of metadata that fail their check or cannot be decoded.
+    struct DamagedChunk {
+        std::string type;
+        uint64_t at = 0;     // where the chunk starts
+        std::string reason;  // for the message
+    };
+    std::vector<DamagedChunk> damagedChunks;
 };
 
 // An EXIF block is written in the TIFF structure from the data as it is

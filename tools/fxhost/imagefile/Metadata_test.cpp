@@ -181,6 +181,10 @@ TEST(ImageMetadata, MakerNoteKeepsWhatItsDirectoriesPointPastItsEnd)
                              "SCAN 4000 ED"s + Le16(0) + Le32(0) + "tail";
     const std::string linked =
         ownHeader + Le16(1) + Entry(0x0002, 2, 12, 26) + Le32(38) + "SCAN 4000 ED"s + Le16(0) + Le32(0) + "tail";
+    // A plain number (at header + 30) landing on zero padding away from the
+    // note's end is no directory of it.
+    const std::string padded = ownHeader + Le16(2) + Entry(0x0002, 2, 12, 38) + Entry(0x0E20, 4, 1, 54) + Le32(0) +
+                               "SCAN 4000 ED"s + "tail" + std::string(6, '\0');
     const struct {
         const char* what;
         std::string note;
@@ -188,7 +192,7 @@ TEST(ImageMetadata, MakerNoteKeepsWhatItsDirectoriesPointPastItsEnd)
     } cases[] = {
         {"own header", named, 48, kNoteAt + 10 + 70 + 12},       {"block offsets", plain, 30, kNoteAt + 18 + 40},
         {"outside the block", outside, 18, kNoteAt + 18},        {"empty scan directory", scan, 60, kNoteAt + 10 + 56},
-        {"empty next directory", linked, 48, kNoteAt + 10 + 44},
+        {"empty next directory", linked, 48, kNoteAt + 10 + 44}, {"number into padding", padded, 48, kNoteAt + 10 + 50},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -201,6 +205,8 @@ TEST(ImageMetadata, MakerNoteKeepsWhatItsDirectoriesPointPastItsEnd)
         ASSERT_TRUE(given);
         ASSERT_GE(given->size(), c.reach);
         EXPECT_EQ(given->substr(kNoteAt, c.reach - kNoteAt), block.substr(kNoteAt, c.reach - kNoteAt));
+        // What lies past its reach is not the note's.
+        EXPECT_EQ(given->find("tail"), std::string::npos);
         Exiv2::ExifData back;
         Exiv2::ExifParser::decode(back, reinterpret_cast<const Exiv2::byte*>(given->data()), uint32_t(given->size()));
         auto note = back.findKey(Exiv2::ExifKey("Exif.Photo.MakerNote"));
@@ -270,7 +276,8 @@ TEST(ImageMetadata, DamagedPngChunkCostsItselfAlone)
         const char* what;
         std::string chunks;
         std::string warning;
-        bool profile, exif;  // carried
+        bool profile, exif;      // carried
+        std::string after = "";  // past the end chunk
     } cases[] = {
         {"text", kept + PngChunk("tEXt", "Author\0Lost"s, false), "its tEXt chunk is damaged and left out (CRC error)",
          false, false},
@@ -285,11 +292,21 @@ TEST(ImageMetadata, DamagedPngChunkCostsItselfAlone)
         {"unsigned profile", PngChunk("iCCP", ProfileChunkData(std::string(200, 'p'))) + kept,
          "its colour profile is damaged and left out (it lacks a profile's signature)", false, false},
         {"intact", PngChunk("iCCP", ProfileChunkData(profile)) + PngChunk("eXIf", exifBlock) + kept, "", true, true},
+        // Its check holds, its text does not inflate: the library would
+        // throw on it, costing every part.
+        {"broken text", PngChunk("zTXt", "Comment\0\0Lost"s) + kept + PngChunk("eXIf", exifBlock),
+         "its zTXt chunk is damaged and left out (its compressed text is broken)", false, true},
+        {"broken profile", PngChunk("iCCP", "ICC profile\0\0Lost"s) + kept + PngChunk("eXIf", exifBlock),
+         "its iCCP chunk (the colour profile) is damaged and left out (its compressed profile is broken)", false, true},
+        // Bytes after the end chunk do not bring the damaged chunk back.
+        {"stray tail", PngChunk("eXIf", exifBlock, false) + kept,
+         "its eXIf chunk (the EXIF block) is damaged and left out (CRC error)", false, false, std::string(16, 'x')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string warning;
-        const ImageMetadata m = ImageMetadata::FromBytes(testfiles::WithChunksAfterHeader(png, c.chunks), &warning);
+        const ImageMetadata m =
+            ImageMetadata::FromBytes(testfiles::WithChunksAfterHeader(png, c.chunks) + c.after, &warning);
         EXPECT_EQ(warning, c.warning);
         EXPECT_EQ(m.HasExif(), c.exif);
         ImageFile::Write(HostImage(4, 2, plugInModeRGBColor, false), dir / "out.png");
@@ -298,6 +315,7 @@ TEST(ImageMetadata, DamagedPngChunkCostsItselfAlone)
         EXPECT_NE(written.find("Title"s + '\0' + "Kept"), std::string::npos);
         EXPECT_EQ(written.find("Lost"), std::string::npos);
         EXPECT_EQ(written.find("iCCP") != std::string::npos, c.profile);
+        EXPECT_EQ(written.find("Fotomaker") != std::string::npos, c.exif);
     }
 }
 

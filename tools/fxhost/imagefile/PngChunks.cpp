@@ -42,6 +42,109 @@ bool IsPngPart(Part part, std::string_view type, std::string_view data)
     return false;
 }
 
+// A chunk's compressed text or profile is inflated no further than this to
+// tell whether it is whole: past it the library judges it.
+constexpr size_t kMaxInflateCheck = size_t(64) << 20;
+
+// Inflates a zlib stream, keeping at most `cap` bytes in `out` (when
+// given): Z_OK for a whole stream, Z_BUF_ERROR for one that inflates to
+// more than `cap`, Z_DATA_ERROR for one broken or cut short.
+int Inflate(std::string_view in, size_t cap, std::string* out)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return Z_MEM_ERROR;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = static_cast<uInt>(in.size());
+    unsigned char buffer[16384];
+    size_t total = 0;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        z.next_out = buffer;
+        z.avail_out = sizeof buffer;
+        result = inflate(&z, Z_NO_FLUSH);
+        const size_t got = sizeof buffer - z.avail_out;
+        total += got;
+        if (total > cap)
+            break;
+        if (out)
+            out->append(reinterpret_cast<const char*>(buffer), got);
+    }
+    inflateEnd(&z);
+    if (total > cap)
+        return Z_BUF_ERROR;
+    if (result == Z_STREAM_END)
+        return Z_OK;
+    return result == Z_MEM_ERROR ? Z_MEM_ERROR : Z_DATA_ERROR;
+}
+
+// A text chunk's keyword and text as written (compressed text inflated, up
+// to `cap`); nothing when it cannot be read, with the reason in `damage`
+// when the chunk itself is at fault.
+std::optional<std::pair<std::string, std::string>> DecodeText(const std::string& type, const std::string& data,
+                                                              size_t cap, std::string* damage)
+{
+    const size_t zero = data.find('\0');
+    if (zero == std::string::npos || zero == 0 || zero > 79) {
+        *damage = "it has no keyword";
+        return std::nullopt;
+    }
+    bool compressed = type == "zTXt";
+    size_t at = zero + 1;
+    if (type == "zTXt") {
+        at += 1;
+    } else if (type == "iTXt") {
+        if (at + 2 > data.size()) {
+            *damage = "it is cut short";
+            return std::nullopt;
+        }
+        compressed = data[at] != 0;
+        at += 2;
+        for (int skip = 0; skip < 2; ++skip) {
+            const size_t end = data.find('\0', at);
+            if (end == std::string::npos) {
+                *damage = "it is cut short";
+                return std::nullopt;
+            }
+            at = end + 1;
+        }
+    }
+    if (at > data.size()) {
+        *damage = "it is cut short";
+        return std::nullopt;
+    }
+    std::string body = data.substr(at);
+    if (compressed) {
+        std::string inflated;
+        const int result = Inflate(body, cap, &inflated);
+        if (result == Z_DATA_ERROR)
+            *damage = "its compressed text is broken";
+        if (result != Z_OK)
+            return std::nullopt;
+        body = std::move(inflated);
+    }
+    return std::make_pair(data.substr(0, zero), std::move(body));
+}
+
+// Why the library could not read a text chunk or a colour profile chunk;
+// empty when it can.
+std::string TextDamage(const std::string& type, const std::string& data)
+{
+    std::string damage;
+    DecodeText(type, data, kMaxInflateCheck, &damage);
+    return damage;
+}
+
+std::string ProfileDamage(const std::string& data)
+{
+    const size_t zero = data.find('\0');
+    if (zero == std::string::npos || zero > 79 || zero + 2 > data.size())
+        return "it is cut short";
+    if (Inflate(std::string_view(data).substr(zero + 2), kMaxInflateCheck, nullptr) == Z_DATA_ERROR)
+        return "its compressed profile is broken";
+    return "";
+}
+
 // The standard PNG keywords a photograph's XMP also has a place for.
 const std::pair<const char*, const char*> kTextInXmp[] = {
     {"Title", "Xmp.dc.title"},
@@ -61,7 +164,8 @@ std::optional<std::string> WithoutPngChunks(std::string_view f, const Drop& drop
     bool dropped = false;
     size_t at = 8;
     out.assign(f.substr(0, 8));
-    while (at + 12 <= f.size()) {
+    // What follows the end chunk is no chunk: it goes on as it is.
+    while (at + 12 <= f.size() && f.substr(at + 4, 4) != "IEND") {
         const uint32_t length = Big32(b + at);
         if (length > f.size() - at - 12)
             return std::nullopt;
@@ -89,7 +193,7 @@ std::optional<std::string> WithoutDamagedChunks(std::string_view f, const RawPar
 {
     return WithoutPngChunks(f, [&parts](size_t at, std::string_view, std::string_view) {
         for (const auto& damaged : parts.damagedChunks)
-            if (damaged.second == at)
+            if (damaged.at == at)
                 return true;
         return false;
     });
@@ -100,13 +204,13 @@ std::string DamagedChunksNote(const RawParts& parts)
     std::vector<std::string> types;
     std::string note;
     for (const auto& damaged : parts.damagedChunks) {
-        const std::string& type = damaged.first;
+        const std::string& type = damaged.type;
         if (std::find(types.begin(), types.end(), type) != types.end())
             continue;
         types.push_back(type);
         const char* what = type == "iCCP" ? " (the colour profile)" : type == "eXIf" ? " (the EXIF block)" : "";
-        note += std::string(note.empty() ? "" : "; ") + "its " + type + " chunk" + what +
-                " is damaged and left out (CRC error)";
+        note += std::string(note.empty() ? "" : "; ") + "its " + type + " chunk" + what + " is damaged and left out (" +
+                damaged.reason + ")";
     }
     return note;
 }
@@ -135,8 +239,14 @@ void WalkPng(const Source& src, RawParts* found)
             const uLong crc = crc32(crc32(0, reinterpret_cast<const Bytef*>(type.data()), 4),
                                     reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(length));
             data.resize(length);
-            if (crc != check)
-                parts.damagedChunks.emplace_back(type, at);
+            // Nor is a chunk whose text or profile cannot be decoded: the
+            // library would throw on it, costing every part.
+            const std::string damage = crc != check     ? "CRC error"
+                                       : text           ? TextDamage(type, data)
+                                       : type == "iCCP" ? ProfileDamage(data)
+                                                        : "";
+            if (!damage.empty())
+                parts.damagedChunks.push_back({type, at, damage});
             else if (colour)
                 parts.pngColour.emplace_back(type, std::move(data));
             else if (type == "eXIf")
@@ -157,52 +267,21 @@ void WalkPng(const Source& src, RawParts* found)
 // Text of a PNG text chunk as UTF-8 (nothing when it cannot be read).
 std::optional<std::pair<std::string, std::string>> PngText(const std::string& type, const std::string& data)
 {
-    const size_t zero = data.find('\0');
-    if (zero == std::string::npos || zero == 0 || zero > 79)
-        return std::nullopt;
-    const std::string keyword = data.substr(0, zero);
-    std::string text;
-    bool latin1 = type != "iTXt", compressed = type == "zTXt";
-    size_t at = zero + 1;
-    if (type == "zTXt") {
-        at += 1;
-    } else if (type == "iTXt") {
-        if (at + 2 > data.size())
-            return std::nullopt;
-        compressed = data[at] != 0;
-        at += 2;
-        for (int skip = 0; skip < 2; ++skip) {
-            const size_t end = data.find('\0', at);
-            if (end == std::string::npos)
-                return std::nullopt;
-            at = end + 1;
+    std::string damage;
+    auto text = DecodeText(type, data, size_t(1) << 20, &damage);
+    if (!text || type == "iTXt")
+        return text;
+    std::string utf8;
+    for (unsigned char c : text->second) {
+        if (c < 0x80) {
+            utf8 += char(c);
+        } else {
+            utf8 += char(0xC0 | c >> 6);
+            utf8 += char(0x80 | (c & 0x3F));
         }
     }
-    if (at > data.size())
-        return std::nullopt;
-    std::string body = data.substr(at);
-    if (compressed) {
-        uLongf size = 1 << 20;
-        std::string inflated(size, '\0');
-        if (uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size, reinterpret_cast<const Bytef*>(body.data()),
-                       static_cast<uLong>(body.size())) != Z_OK)
-            return std::nullopt;
-        inflated.resize(size);
-        body = std::move(inflated);
-    }
-    if (latin1) {
-        for (unsigned char c : body) {
-            if (c < 0x80) {
-                text += char(c);
-            } else {
-                text += char(0xC0 | c >> 6);
-                text += char(0x80 | (c & 0x3F));
-            }
-        }
-    } else {
-        text = std::move(body);
-    }
-    return std::make_pair(keyword, text);
+    text->second = std::move(utf8);
+    return text;
 }
 
 std::string PngTextIntoXmp(const std::vector<std::pair<std::string, std::string>>& pngText, Exiv2::XmpData* xmp)

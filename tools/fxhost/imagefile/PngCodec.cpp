@@ -126,10 +126,9 @@ int ReadPngHeadC(PngState* s)
     png_set_chunk_malloc_max(s->png, static_cast<png_alloc_size_t>(std::min<uint64_t>(
                                          kMaxChunkBytes, std::max<uint64_t>(s->fileSize, kMinChunkCap))));
     png_set_chunk_cache_max(s->png, kMaxAncillaryChunks);
-    // A damaged critical chunk ends the read; a damaged ancillary one is
-    // left out with a warning, as are ancillary chunks libpng cannot use.
-    png_set_crc_action(s->png, PNG_CRC_ERROR_QUIT, PNG_CRC_WARN_DISCARD);
-    png_set_benign_errors(s->png, 1);
+    // As libpng reads by default, a damaged critical chunk ends the read; a
+    // damaged ancillary one, or one it cannot use, is left out with a
+    // warning (OnPngReadWarning).
     png_init_io(s->png, s->file);
     png_read_info(s->png, s->info);
     // Checked before any pixel memory is taken.
@@ -285,7 +284,11 @@ HostImage ReadPng(const std::string& path, const ReadLimits& limits, std::vector
     for (const char* line = s.lost; notes && *line;) {
         const char* end = std::strchr(line, '\n');
         const std::string chunk(line, 4), why(line + std::min<size_t>(6, size_t(end - line)), end);
-        notes->push_back("its " + chunk + " chunk is damaged and left out (" + why + ")");
+        // A second copy of a chunk the file may hold once is no damage.
+        if (why == "duplicate")
+            notes->push_back("its " + chunk + " chunk appears twice: the second is left out");
+        else
+            notes->push_back("its " + chunk + " chunk is damaged and left out (" + why + ")");
         line = end + 1;
     }
     return img;
