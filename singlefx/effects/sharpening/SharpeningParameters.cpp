@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "fxcommon/Parallel.h"
@@ -115,64 +117,88 @@ int32_t EdgeLevelOf(std::span<const int32_t, kHistogramBins> histogram, int64_t 
     return -1;
 }
 
-Stage RunStage(const Variant& variant, const StageInput& in)
-{
-    Stage s{};
-    const int32_t profile = in.slots[0];
-    const int32_t eyeDistance = in.slots[1];
-    const int32_t printerQuality = in.slots[2];
-    const int32_t printer = in.slots[3];
-    const bool autoscan = variant.Autoscan();
+namespace {
 
-    // Geometry.
+// RunStage's values, each step reading what the steps before it found.
+struct StageSteps {
+    const Variant& variant;
+    const StageInput& in;
+    const bool autoscan = variant.Autoscan();
+    Stage s{};
+
+    void MeasureImage();
+    void FindPrintRadius();
+    void FindEdgeRadius();
+    void FindRadiusAndAmount();
+    void GradePrint();
+    void WriteInfoLines();
+};
+
+// The image's size in pixels and on the print, and the pixels' pitch.
+void StageSteps::MeasureImage()
+{
     s.width = std::max(in.imageWidth, 5);
     s.height = std::max(in.imageHeight, 5);
     s.wmm = int64_t(std::trunc(in.printWidth * 2.54));
     s.hmm = int64_t(std::trunc(in.printHeight * 2.54));
     s.mmpp = std::max((double(s.hmm) / s.height + double(s.wmm) / s.width) * 0.5, 0.0001);
     s.dpi = 25.4 / s.mmpp;
+}
 
-    // Print radius.
-    if (variant.model != Model::kInternet) {
-        const double fa =
-            variant.printerFactors.empty() ? RulingFactor(printer) : FactorAt(variant.printerFactors, printer);
-        const double fb = FactorAt(variant.qualityFactors, printerQuality);
-        s.B = int64_t(std::trunc(260.0 / fa / fb));
-        double P = fa * fb;
-        if (variant.model == Model::kOffset)
-            P *= FactorAt(kImageQuality, in.slots[4]) * FactorAt(kImageSource, in.slots[5]);
-        P = std::clamp(P, 0.35, 4.5);
-        s.C = 0.075 * P / s.mmpp;
-        switch (eyeDistance) {
-        case 2:
-            s.B = int64_t(std::trunc(double(s.B) * 0.7692307692307692));
-            s.C *= 1.3;
-            break;
-        case 3:
-            s.B /= 2;
-            s.C *= 2.0;
-            break;
-        case 4:
-            s.B = int64_t(std::trunc(double(s.B) * 0.5555555555555556));
-            s.C *= 1.8;
-            break;
-        case 5:
-            s.B /= 6;
-            s.C *= 6.0;
-            break;
-        default: break;
-        }
+// B and C from the printer, its quality and the viewing distance; the
+// Internet plug-in prints nothing.
+void StageSteps::FindPrintRadius()
+{
+    if (variant.model == Model::kInternet)
+        return;
+    const int32_t eyeDistance = in.slots[1];
+    const int32_t printerQuality = in.slots[2];
+    const int32_t printer = in.slots[3];
+    const double fa =
+        variant.printerFactors.empty() ? RulingFactor(printer) : FactorAt(variant.printerFactors, printer);
+    const double fb = FactorAt(variant.qualityFactors, printerQuality);
+    s.B = int64_t(std::trunc(260.0 / fa / fb));
+    double P = fa * fb;
+    if (variant.model == Model::kOffset)
+        P *= FactorAt(kImageQuality, in.slots[4]) * FactorAt(kImageSource, in.slots[5]);
+    P = std::clamp(P, 0.35, 4.5);
+    s.C = 0.075 * P / s.mmpp;
+    switch (eyeDistance) {
+    case 2:
+        s.B = int64_t(std::trunc(double(s.B) * 0.7692307692307692));
+        s.C *= 1.3;
+        break;
+    case 3:
+        s.B /= 2;
+        s.C *= 2.0;
+        break;
+    case 4:
+        s.B = int64_t(std::trunc(double(s.B) * 0.5555555555555556));
+        s.C *= 1.8;
+        break;
+    case 5:
+        s.B /= 6;
+        s.C *= 6.0;
+        break;
+    default: break;
     }
+}
 
-    // Edge radius.
-    if (autoscan) {
-        s.Ed = std::max(in.edgeLevel, 5);
-        if (in.mode == plugInModeCMYKColor)
-            s.Ed = int64_t(std::trunc(double(s.Ed) * 1.3));
-        s.E = std::min(65.0 / double(s.Ed), 10.0);
-    }
+// Ed and E from the scanned edge level, on the autoscan plug-ins.
+void StageSteps::FindEdgeRadius()
+{
+    if (!autoscan)
+        return;
+    s.Ed = std::max(in.edgeLevel, 5);
+    if (in.mode == plugInModeCMYKColor)
+        s.Ed = int64_t(std::trunc(double(s.Ed) * 1.3));
+    s.E = std::min(65.0 / double(s.Ed), 10.0);
+}
 
-    // Radius and amount.
+// R and F, the sharpening radius and amount, by model and profile.
+void StageSteps::FindRadiusAndAmount()
+{
+    const int32_t profile = in.slots[0];
     switch (variant.model) {
     case Model::kPrinterAutoscan:
     case Model::kOffsetAutoscan: {
@@ -201,22 +227,28 @@ Stage RunStage(const Variant& variant, const StageInput& in)
         s.R *= 1.15;
         s.F = int64_t(std::trunc(double(s.F) * 1.65));
     }
+}
 
-    // Info values.
+// Rmm, and G1 and G: the print's size against its optimum.
+void StageSteps::GradePrint()
+{
+    s.Rmm = s.R * s.mmpp;
+    if (variant.model == Model::kInternet)
+        return;
+    if (autoscan) {
+        const int64_t k = std::min<int64_t>(5 * s.Ed / 3, 100);
+        s.G1 = s.B * 100 / k;
+    } else {
+        s.G1 = s.B;
+    }
+    s.G = int64_t(std::trunc((double(s.wmm) * 0.03937007874015748 * 100.0) / (double(s.width) / double(s.G1))));
+}
+
+// The four lines the dialog shows.
+void StageSteps::WriteInfoLines()
+{
     const std::string index =
         autoscan ? std::to_string(int64_t(std::trunc(double(s.Ed) * 2.18 + 36.7))) : std::string("---");
-    s.Rmm = s.R * s.mmpp;
-    if (variant.model != Model::kInternet) {
-        if (autoscan) {
-            const int64_t k = std::min<int64_t>(5 * s.Ed / 3, 100);
-            s.G1 = s.B * 100 / k;
-        } else {
-            s.G1 = s.B;
-        }
-        s.G = int64_t(std::trunc((double(s.wmm) * 0.03937007874015748 * 100.0) / (double(s.width) / double(s.G1))));
-    }
-
-    // Info lines.
     const char* acceleration = in.acceleration == 1 ? "Acceleration: On" : "Acceleration: Off";
     s.lines[0] = Format("Real Resolution Index: %s, sharpening radius = %.3f = %.4f pixels", index.c_str(), s.Rmm, s.R);
     const double shownDpi = variant.model == Model::kInternet ? 72.0 : s.dpi;
@@ -225,7 +257,7 @@ Stage RunStage(const Variant& variant, const StageInput& in)
     if (variant.model == Model::kInternet) {
         s.lines[1] = " --- ";
         s.lines[3] = s.F == 1 ? "Warning: Image already sharp enough!" : " --- ";
-        return s;
+        return;
     }
     s.lines[1] = autoscan ? Format("Image will be printed at %lld%% of optimal size - %s", (long long)s.G, Verdict(s.G))
                           : std::string("No printing information available without autoscan.");
@@ -241,7 +273,20 @@ Stage RunStage(const Variant& variant, const StageInput& in)
     else if (warnings.empty())
         warnings = "No Warnings.";
     s.lines[3] = warnings;
-    return s;
+}
+
+}  // namespace
+
+Stage RunStage(const Variant& variant, const StageInput& in)
+{
+    StageSteps steps{variant, in};
+    steps.MeasureImage();
+    steps.FindPrintRadius();
+    steps.FindEdgeRadius();
+    steps.FindRadiusAndAmount();
+    steps.GradePrint();
+    steps.WriteInfoLines();
+    return std::move(steps.s);
 }
 
 double BlurRadius(double R, bool preview, int32_t zoom)

@@ -159,26 +159,59 @@ IPMHostDialog::IPMHostDialog(wxWindow* parent, DynamicParametersHostIPM* paramet
 
 void IPMHostDialog::Build()
 {
-    // 1. Favourites, and what they were, for the changes written at the end.
+    TakeFavourites();
+    WarnOfSmartObject();
+    MeasureImage();
+    ChooseFilter();
+    CreateRender();
+    CreateDialogWindow();
+    CreateChildLists();
+    CreateBuilder();
+    colourClass_ = ColourClassOfMode(record_ ? record_->imageMode : 3);
+    CreateWorkerQueue();
+    CreateButtonBar();
+    LayOutContent(CreateMainSizer("QVR_3_0"));
+    wxToolTip::Enable(true);
+    wxToolTip::SetDelay(500);
+    RestoreStoredGeometry();
+    ShowChosenFilter();
+    ComputeChosenIntegrals();
+    CreateStoredControlPoints();
+    SetAccelerators();
+    BindDialogEvents();
+}
+
+// Favourites, and what they were, for the changes written at OK.
+void IPMHostDialog::TakeFavourites()
+{
     favourites_ = LoadFavoriteFilters();
     openedFavourites_ = favourites_;
+}
 
-    // 2. The smart-object warning comes before the dialog's own window.
-    if (SmartObjectFlag() && ReadBool("showWarningSmartObject", true)) {
-        MessageDialog warning(nullptr, Translated("@IPMHost.WarningsErrors.TitleWarning"),
-                              Translated("@IPMHost.WarningsErrors.WarningSmartObjectMode"), kMessageOkNotAgain);
-        if (warning.ShowModal() == kMessageResultNotAgain)
-            if (wxConfigBase* store = Store())
-                store->Write("showWarningSmartObject", false);
-    }
+// The smart-object warning comes before the dialog's own window.
+void IPMHostDialog::WarnOfSmartObject()
+{
+    if (!SmartObjectFlag() || !ReadBool("showWarningSmartObject", true))
+        return;
+    MessageDialog warning(nullptr, Translated("@IPMHost.WarningsErrors.TitleWarning"),
+                          Translated("@IPMHost.WarningsErrors.WarningSmartObjectMode"), kMessageOkNotAgain);
+    if (warning.ShowModal() == kMessageResultNotAgain)
+        if (wxConfigBase* store = Store())
+            store->Write("showWarningSmartObject", false);
+}
 
-    // 3. Image size and the control-point size limit.
+// Whether the image size is known, and the control-point size limit.
+void IPMHostDialog::MeasureImage()
+{
     const IPMSize imageSize = GetHostImageSize(record_);
     imageSizeKnown_ = imageSize.width >= 1 && imageSize.height >= 1;
     const IPMRect filterRect = GetHostFilterRect(record_);
     SetDefaultSizeItemMaximum(0.9 * std::max(filterRect.w, filterRect.h));
+}
 
-    // 4. The filters offered and the one shown.
+// The filters offered and the one shown: the stored one while it is offered.
+void IPMHostDialog::ChooseFilter()
+{
     registry_->ListFilterNames(&filterNames_);
     wxString chosen;
     const bool stored = parameters_->GetString("SelectedFilter", &chosen);
@@ -188,18 +221,26 @@ void IPMHostDialog::Build()
     }
     selected_ = chosen;
     filter_ = registry_->GetFilterObject(selected_);
+}
 
-    // 5. Colour conversion and the coarse whole-image render.
+// Colour conversion and the coarse whole-image render.
+void IPMHostDialog::CreateRender()
+{
     converter_ = std::make_unique<ColourConverterPS>(record_);
     render_ = std::make_unique<WholeImageRender>(record_, converter_.get(), filter_, 8, nullptr);
+}
 
-    // 6. The window.
+void IPMHostDialog::CreateDialogWindow()
+{
     DialogBase::Create(nullptr, wxID_ANY, TitleImage(), kTitle, 0, wxPoint(0, 0), wxSize(300, 200), 0);
     // Whatever a click, a hide or a restored setting did with the focus, a
     // key finds it on a window on show.
     keyFocus_ = std::make_unique<KeyFocusGuard>(*this, [this] { FocusForKeys(); });
+}
 
-    // 7. One child-object list per registered filter, under its index.
+// One child-object list per registered filter, under its index.
+void IPMHostDialog::CreateChildLists()
+{
     childLists_.assign(size_t(std::max(0, registry_->GetFilterCount())), nullptr);
     for (const wxString& name : filterNames_) {
         const int32_t index = registry_->GetFilterIndex(name);
@@ -208,21 +249,27 @@ void IPMHostDialog::Build()
         childLists_[size_t(index)] = new PreviewChildObjectList(index, name);
         childLists_[size_t(index)]->AddListener(this);
     }
+}
 
-    // 8. The panels' builder.
+// The panels' builder, and the control-point operations that use it.
+void IPMHostDialog::CreateBuilder()
+{
     builder_ =
         std::make_unique<IPMHostXMLBuilder>(GetEventHandler(), wxCommandEventHandler(IPMHostDialog::OnControlEvent),
                                             &names_, parameters_, &childLists_, &ids_);
     SetUpControlPoints();
+}
 
-    // 9. The colour class of the image mode.
-    colourClass_ = ColourClassOfMode(record_ ? record_->imageMode : 3);
-
-    // 10. The worker's queue, completing to this dialog.
+// The worker's queue, completing to this dialog.
+void IPMHostDialog::CreateWorkerQueue()
+{
     manager_ = std::make_unique<FilterThreadManager>(kThreadDoneId, GetEventHandler(), render_->GetFiltered());
     render_->SetManager(manager_.get());
+}
 
-    // 11, 12. The button bar; the brush only where it may be used.
+// The button bar; the brush only where it may be used.
+void IPMHostDialog::CreateButtonBar()
+{
     bool disableBrush = false;
     parameters_->GetBool("disable_brush", &disableBrush);
     const bool brushDisabled = disableBrush || SmartObjectFlag();
@@ -239,39 +286,41 @@ void IPMHostDialog::Build()
         add(4, kResultBrush, "@IPMHost.DialogButtons.Brush.Label", "@IPMHost.DialogButtons.Brush.Tooltip");
     add(5, -1, nullptr, nullptr);
     buttons_ = new DialogButtonPanel(this, descriptions, 0);
+}
 
-    // 13, 14. The main sizer; the browser hidden when asked.
-    wxSizer* main = CreateMainSizer("QVR_3_0");
+// The main sizer over the button bar; the browser hidden when asked, and
+// preview and navigator knowing each other.
+void IPMHostDialog::LayOutContent(wxSizer* main)
+{
     if (!ReadBool("ShowFilterbrowser", true)) {
         browser_->Hide();
         tabs_->Hide();
     }
-
-    // 15. Preview and navigator know each other.
     preview_->SetNavigator(navigator_);
     navigator_->SetMainPreview(preview_);
-
-    // 16. Content and buttons.
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->SetMinSize(640, 480);
     content->Add(main, 1, wxEXPAND);
     content->Add(buttons_, 0, wxEXPAND);
     AddContent(content);
     Layout();
+}
 
-    // 17. Tooltips.
-    wxToolTip::Enable(true);
-    wxToolTip::SetDelay(500);
+void IPMHostDialog::RestoreStoredGeometry()
+{
+    wxConfigBase* store = Store();
+    if (!store)
+        return;
+    int x = 0, y = 0, width = 0, height = 0;
+    const wxSize minimum = GetSizer() ? GetSizer()->GetMinSize() : GetMinSize();
+    RestoreGeometry(*store, wxString(), minimum, 0.9, 0.9, &x, &y, &width, &height);
+    DoSetSize(x, y, width, height, 3);
+}
 
-    // 18. The stored geometry.
-    if (wxConfigBase* store = Store()) {
-        int x = 0, y = 0, width = 0, height = 0;
-        const wxSize minimum = GetSizer() ? GetSizer()->GetMinSize() : GetMinSize();
-        RestoreGeometry(*store, wxString(), minimum, 0.9, 0.9, &x, &y, &width, &height);
-        DoSetSize(x, y, width, height, 3);
-    }
-
-    // 19. The chosen filter shown.
+// The chosen filter in the name panel, the browser and the control stack,
+// and the keys' focus.
+void IPMHostDialog::ShowChosenFilter()
+{
     namePanel_->SetList(browser_->GetBrowser()->GetCategoryClassNames(),
                         browser_->GetBrowser()->GetCategoryDisplayNames(), browser_->GetBrowser()->GetCategoryName());
     namePanel_->SetCurrentFilter(selected_);
@@ -284,20 +333,25 @@ void IPMHostDialog::Build()
         browser_->GetBrowser()->SetFocus();
     else
         FocusForKeys();
+}
 
-    // 20. The chosen filter's integrals over the coarse render.
+// The chosen filter's integrals over the coarse render.
+void IPMHostDialog::ComputeChosenIntegrals()
+{
     if (filter_ && render_->GetFiltered() && render_->GetFiltered()->IsKindOf(wxCLASSINFO(PreviewBufferFiltered)))
         filter_->ComputeIntegrals(render_->GetFiltered());
+}
 
-    // 21. Stored control points.
-    CreateStoredControlPoints();
-
-    // 22. Accelerators.
+void IPMHostDialog::SetAccelerators()
+{
     std::vector<wxAcceleratorEntry> entries;
     for (const DialogAccelerator& a : DialogAccelerators())
         entries.emplace_back(a.flags, a.keyCode, a.command);
     SetAcceleratorTable(wxAcceleratorTable(int(entries.size()), entries.data()));
+}
 
+void IPMHostDialog::BindDialogEvents()
+{
     Bind(wxEVT_BUTTON, &IPMHostDialog::OnOK, this, kResultApply);
     Bind(wxEVT_BUTTON, &IPMHostDialog::OnBrush, this, kResultBrush);
     Bind(wxEVT_BUTTON, &IPMHostDialog::OnCancel, this, kResultCancel);
@@ -311,49 +365,49 @@ void IPMHostDialog::Build()
 
 wxSizer* IPMHostDialog::CreateMainSizer(const wxString& name)
 {
-    // 1. The control bar.
     controlBar_ = CreateControlBar();
-
-    // 2. Display names are fetched (the browser reads its own).
+    // Display names are fetched (the browser reads its own).
     for (const wxString& filter : filterNames_)
         (void)registry_->GetDisplayName(filter);
-
-    // 3. The control stack; the navigator starts as a loupe at fit.
+    // The navigator starts as a loupe at fit.
     loupe_ = bar_.zoomFit;
     controlStack_ = CreateControlPanel(name + ".Ctrl", loupe_);
+    CreateNavigatorStack(name + ".Ctrl.View");
+    selectListener_ = std::make_unique<PreviewChildSelectListener>(childLists_.data(), int32_t(childLists_.size()));
+    valueListener_ = std::make_unique<PreviewChildValueListener>(childLists_.data(), int32_t(childLists_.size()));
+    viewOptions_ = {{0, 0}, {1, 1}, {3, 1}};
+    namePanel_ = new IPMHostFilterNamePanel(this, kNamePanelId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+                                            "FilterNamePanel");
+    CreateBrowser();
+    CreateCategoryTabs();
+    ReadImageInfo();
+    CreatePreview();
+    return ArrangeMainSizer();
+}
 
-    // 4. The navigator stack.
+void IPMHostDialog::CreateNavigatorStack(const wxString& name)
+{
     navigatorStack_ = new FoldPanel(this, 0, true);
-    navigator_ = CreateNavigator(navigatorStack_->GetContent(), name + ".Ctrl.View");
+    navigator_ = CreateNavigator(navigatorStack_->GetContent(), name);
     navigatorStack_->AddSectionWithBorder(
         Translated(loupe_ ? "@IPMHost.CtrlPanel.View.Loupe.Title" : "@IPMHost.CtrlPanel.View.Navigator.Title"),
         navigator_, true, 7);
     if (loupe_)
         navigator_->SetLoupeMode(true, true);
     navigatorStack_->Expand(navigator_, ReadBool("ShowLoupe", true));
+}
 
-    // 5. The listeners over all lists.
-    selectListener_ = std::make_unique<PreviewChildSelectListener>(childLists_.data(), int32_t(childLists_.size()));
-    valueListener_ = std::make_unique<PreviewChildValueListener>(childLists_.data(), int32_t(childLists_.size()));
-
-    // 6. The preview's first scale: none at fit.
-    const int32_t numerator = bar_.zoomFit ? 0 : bar_.numerator;
-    const int32_t denominator = bar_.zoomFit ? 0 : bar_.denominator;
-
-    // 7. The view options.
-    viewOptions_ = {{0, 0}, {1, 1}, {3, 1}};
-
-    // 8. The name panel.
-    namePanel_ = new IPMHostFilterNamePanel(this, kNamePanelId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
-                                            "FilterNamePanel");
-
-    // 9. The browser with its nine category names.
+// The browser with its nine category names.
+void IPMHostDialog::CreateBrowser()
+{
     categoryNames_.clear();
     for (const char* category : kBrowserCategories)
         categoryNames_.push_back(TranslateKey(std::string(kCategoryKeyPrefix) + category));
     browser_ = new IPMHostFilterbrowserPanel(this, kBrowserId, registry_, &favourites_, &categoryNames_);
+}
 
-    // 10. The category tabs.
+void IPMHostDialog::CreateCategoryTabs()
+{
     tabs_ = new RoundEdgeControl(this, kCategoryTabsId, wxDefaultPosition, wxDefaultSize, 8 | wxVERTICAL);
     tabs_->AddTab(categoryNames_[0], true);
     for (int i = 1; i <= 4; ++i)
@@ -362,22 +416,29 @@ wxSizer* IPMHostDialog::CreateMainSizer(const wxString& name)
     tabs_->AddTab(categoryNames_[8]);
     tabs_->SelectTabAndNotify(0);
     ApplyCategoryTabs();
+}
 
-    // 11. The image information line.
-    if (record_ && imageSizeKnown_) {
-        std::string title, fileName, iso, model;
-        IPMSize size{0, 0};
-        GetHostImageInfo(record_, &title, &fileName, &iso, &model, &size);
-        fileName_ = wxString::FromUTF8(fileName);
-        infoLine_ = wxString::FromUTF8(FormatImageInfo(iso, model, size.width, size.height,
-                                                       TranslateKey("@CommonCtrl.Common.MPixAbbrev").utf8_string(),
-                                                       TranslateKey("@CommonCtrl.Common.ISO").utf8_string()));
-    }
+// The file name and the information line the preview shows under the image.
+void IPMHostDialog::ReadImageInfo()
+{
+    if (!record_ || !imageSizeKnown_)
+        return;
+    std::string title, fileName, iso, model;
+    IPMSize size{0, 0};
+    GetHostImageInfo(record_, &title, &fileName, &iso, &model, &size);
+    fileName_ = wxString::FromUTF8(fileName);
+    infoLine_ = wxString::FromUTF8(FormatImageInfo(iso, model, size.width, size.height,
+                                                   TranslateKey("@CommonCtrl.Common.MPixAbbrev").utf8_string(),
+                                                   TranslateKey("@CommonCtrl.Common.ISO").utf8_string()));
+}
 
-    // 12. The preview; it gets the key state while it lives.
+// The preview at the control bar's scale (none at fit); it gets the key
+// state while it lives.
+void IPMHostDialog::CreatePreview()
+{
     preview_ = new Preview(this, kPreviewId,
-                           {.numerator = numerator,
-                            .denominator = denominator,
+                           {.numerator = bar_.zoomFit ? 0 : bar_.numerator,
+                            .denominator = bar_.zoomFit ? 0 : bar_.denominator,
                             .viewMode = bar_.viewMode,
                             .record = record_,
                             .converter = converter_.get(),
@@ -397,15 +458,16 @@ wxSizer* IPMHostDialog::CreateMainSizer(const wxString& name)
     controlBar_->ReapplyTool();
     if (auto* app = dynamic_cast<zelAppPreview*>(wxTheApp))
         app->SetPreviewWindow(preview_);
+}
 
-    // 13. The two rules.
+// The two rules and the sizers. The navigator stack sits at the foot of the
+// column because the control stack above it takes the height.
+wxSizer* IPMHostDialog::ArrangeMainSizer()
+{
     auto* vertical = new Separator(this, wxID_ANY, wxVERTICAL, wxDefaultPosition, wxSize(8, -1), wxNullColour,
                                    VerticalRuleImage(), "separator");
     auto* horizontal = new Separator(this, wxID_ANY, wxHORIZONTAL, wxDefaultPosition, wxSize(-1, 4),
                                      wxColour(0, 0, 0, 255), wxImage(), "separator");
-
-    // 14. The sizers. The navigator stack sits at the foot of the column
-    // because the control stack above it takes the height.
     auto* browserRow = new wxBoxSizer(wxHORIZONTAL);
     browserRow->Add(tabs_, 0, wxEXPAND);
     browserRow->Add(browser_, 0, wxEXPAND);

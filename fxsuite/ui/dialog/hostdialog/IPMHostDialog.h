@@ -158,8 +158,32 @@ protected:
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
 
 private:
+    // The build in its order: each step reads what the ones before made.
     void Build();
+    void TakeFavourites();
+    void WarnOfSmartObject();
+    void MeasureImage();
+    void ChooseFilter();
+    void CreateRender();
+    void CreateDialogWindow();
+    void CreateChildLists();
+    void CreateBuilder();
+    void CreateWorkerQueue();
+    void CreateButtonBar();
+    void LayOutContent(wxSizer* main);
+    void RestoreStoredGeometry();
+    void ShowChosenFilter();
+    void ComputeChosenIntegrals();
+    void SetAccelerators();
+    void BindDialogEvents();
+    // The windows over the button bar, in their creation order.
     wxSizer* CreateMainSizer(const wxString& name);
+    void CreateNavigatorStack(const wxString& name);
+    void CreateBrowser();
+    void CreateCategoryTabs();
+    void ReadImageInfo();
+    void CreatePreview();
+    wxSizer* ArrangeMainSizer();
     FoldPanel* CreateControlPanel(const wxString& name, bool loupe);
     Navigator* CreateNavigator(wxWindow* parent, const wxString& name);
     // The control bar above the preview, and what it tells the build.
