@@ -261,8 +261,7 @@ void ReportUnappliedItems(IPMHostFilterRegistry& registry, const DynamicParamete
         if (!fault.empty())
             std::fprintf(stderr, "fxsuite: key %s: the recorded item %s: %s\n",
                          static_cast<const char*>(KeyText(item.key).utf8_str()),
-                         fxcommon::QuoteForMessage(item.text).c_str(),
-                         static_cast<const char*>(fault.utf8_str()));
+                         fxcommon::QuoteForMessage(item.text).c_str(), static_cast<const char*>(fault.utf8_str()));
     }
 }
 
