@@ -179,27 +179,13 @@ TEST(FxhostLeftAsItWas, AKilledRunLeavesOnlyItsLog)
                                         "--log",        dir / "log.txt",    ModulePath("fxtest_passthrough"),
                                         dir / "in.pam", dir / "out.pam"};
 
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e)
-        environment.emplace_back(*e);
-    for (const auto& [name, value] : fxtest::ChildSanitizerOptions())
-        environment.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = FXHOST_PATH;
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv{program.data()};
-    for (std::string& a : copy)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    FxhostCommand command(args, {});
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    ASSERT_EQ(posix_spawn(&pid, command.Program().c_str(), &actions, nullptr, command.Argv(), command.Envp()), 0);
     posix_spawn_file_actions_destroy(&actions);
 
     // Killed as soon as it writes its image or recording.
