@@ -201,8 +201,12 @@ public:
     // just before the file takes a name in the target's folder, and
     // `around(false)` once it is in place or failed to be (a caller holds
     // signals back between them).
-    template <class Around = void (*)(bool)>
-    bool Commit(mode_t mode, Around around = [](bool) {})
+    bool Commit(mode_t mode)
+    {
+        return Commit(mode, [](bool) {});
+    }
+    template <class Around>
+    bool Commit(mode_t mode, Around around)
     {
         if (fd_ < 0) {
             errno = error_;

@@ -57,8 +57,10 @@ inline SmallFileReplaced ReplaceSmallFile(const std::string& path, std::string_v
     struct stat st {};
     const bool exists = lstat(path.c_str(), &st) == 0;
     if (exists && S_ISLNK(st.st_mode)) {
-        if (!FollowLinks(&target))
-            return failed(SmallFileReplaced::kLinkRefused, errno);
+        if (!FollowLinks(&target)) {
+            *reason = std::string("a symbolic link that cannot be followed (") + std::strerror(errno) + ")";
+            return SmallFileReplaced::kLinkRefused;
+        }
         const char* why = nullptr;
         if (stat(target.c_str(), &st) != 0)
             why = "which does not exist";

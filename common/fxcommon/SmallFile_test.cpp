@@ -90,12 +90,10 @@ TEST_P(SmallFileReplace, ModesAreKeptAndLinksFollowedToTheUsersFilesOnly)
     };
     const Case cases[] = {
         {"a new file", [](const fs::path&) {}, -1, SmallFileReplaced::kYes, "f", 0644, ""},
-        {"a private file", [&](const fs::path& d) { file(d / "f", 0600); }, -1, SmallFileReplaced::kYes, "f", 0600,
+        {"a private file", [&](const fs::path& d) { file(d / "f", 0600); }, -1, SmallFileReplaced::kYes, "f", 0600, ""},
+        {"a set-user-ID file", [&](const fs::path& d) { file(d / "f", 04750); }, -1, SmallFileReplaced::kYes, "f", 0750,
          ""},
-        {"a set-user-ID file", [&](const fs::path& d) { file(d / "f", 04750); }, -1, SmallFileReplaced::kYes, "f",
-         0750, ""},
-        {"a mode given", [&](const fs::path& d) { file(d / "f", 0644); }, 0600, SmallFileReplaced::kYes, "f", 0600,
-         ""},
+        {"a mode given", [&](const fs::path& d) { file(d / "f", 0644); }, 0600, SmallFileReplaced::kYes, "f", 0600, ""},
         {"a chain of links to a private file",
          [&](const fs::path& d) {
              fs::create_directory(d / "dotfiles");
