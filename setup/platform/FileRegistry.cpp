@@ -2,6 +2,7 @@
 
 #include "AsciiText.h"
 #include "TextDecoding.h"
+#include "fxcommon/SmallFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -468,27 +469,14 @@ bool FileRegistry::Save()
     // UTF-8 bytes, which read back exactly.
     if (utf16le_ && IsValidUtf8(text))
         text = ToUtf16Le(text);
-    std::string pattern = file_.string() + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(n);
+    // Owner only, whatever mode the file had: it may name private folders.
+    std::string reason;
+    const auto replaced = fxcommon::ReplaceSmallFile(file_.string(), text, &reason, 0600);
+    if (replaced == fxcommon::SmallFileReplaced::kLinkRefused && !toldRefusal_) {
+        toldRefusal_ = true;
+        std::fprintf(stderr, "setup: registry file %s not written: %s\n", file_.c_str(), reason.c_str());
     }
-    ok = ok && ::fchmod(fd, 0600) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(pattern.c_str(), file_.c_str()) == 0;
-    if (!ok)
-        ::unlink(pattern.c_str());
-    return ok;
+    return replaced == fxcommon::SmallFileReplaced::kYes;
 }
 
 }  // namespace setup

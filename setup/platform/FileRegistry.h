@@ -20,7 +20,8 @@ namespace setup {
 // is written back so (unless it then holds text that is not UTF-8). A hex value may go on in the next line after a comma
 // and a backslash. Every change is written back at once
 // through a temporary file renamed over the old one, so a crash never leaves
-// a half-written file. A damaged file is not used and never overwritten: the
+// a half-written file; a link is written through only to a regular file of
+// the user's. A damaged file is not used and never overwritten: the
 // registry then reads as empty, refuses writes, and LoadError() says why.
 class FileRegistry : public RegistryInterface {
 public:
@@ -53,6 +54,7 @@ private:
     MemoryRegistry memory_;
     std::string loadError_;
     bool utf16le_ = false;
+    bool toldRefusal_ = false;  // a link not written through is told of once
 };
 
 }  // namespace setup

@@ -51,6 +51,49 @@ struct ChildFileLimit {
     bool signalIgnored = false;
 };
 
+// The fxhost program's argument and environment vectors for a child: the
+// environment is this one's, with the sanitizer's settings and then `env`
+// (name, value) put over it.
+class FxhostCommand {
+public:
+    FxhostCommand(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env)
+        : program_(FXHOST_PATH), args_(args)
+    {
+        for (char** e = environ; *e; ++e)
+            environment_.emplace_back(*e);
+        auto put = [&](const std::pair<std::string, std::string>& kv) {
+            const std::string prefix = kv.first + "=";
+            auto it = std::find_if(environment_.begin(), environment_.end(),
+                                   [&](const std::string& e) { return e.compare(0, prefix.size(), prefix) == 0; });
+            if (it != environment_.end())
+                *it = prefix + kv.second;
+            else
+                environment_.push_back(prefix + kv.second);
+        };
+        for (const auto& kv : fxtest::ChildSanitizerOptions())
+            put(kv);
+        for (const auto& kv : env)
+            put(kv);
+        for (std::string& e : environment_)
+            envp_.push_back(e.data());
+        envp_.push_back(nullptr);
+        argv_.push_back(program_.data());
+        for (std::string& a : args_)
+            argv_.push_back(a.data());
+        argv_.push_back(nullptr);
+    }
+    FxhostCommand(const FxhostCommand&) = delete;
+    FxhostCommand& operator=(const FxhostCommand&) = delete;
+    const std::string& Program() const { return program_; }
+    char* const* Argv() { return argv_.data(); }
+    char* const* Envp() { return envp_.data(); }
+
+private:
+    std::string program_;
+    std::vector<std::string> args_, environment_;
+    std::vector<char*> argv_, envp_;
+};
+
 // Runs the fxhost program as a child process with the arguments; `env`
 // entries are added to the child's environment (name, value). For tests of
 // the command line itself and of windows, which need a process of their own.
@@ -59,37 +102,8 @@ inline RunOutput RunFxhostProgram(const std::vector<std::string>& args,
                                   const std::vector<std::pair<std::string, std::string>>& env = {},
                                   std::optional<ChildFileLimit> fileLimit = std::nullopt)
 {
-    const std::vector<std::pair<std::string, std::string>> sanitizer = fxtest::ChildSanitizerOptions();
-    // The child's environment: this one's, with the sanitizer's settings
-    // and then the test's changes put over it.
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e)
-        environment.emplace_back(*e);
-    auto put = [&](const std::pair<std::string, std::string>& kv) {
-        const std::string prefix = kv.first + "=";
-        auto it = std::find_if(environment.begin(), environment.end(),
-                               [&](const std::string& e) { return e.compare(0, prefix.size(), prefix) == 0; });
-        if (it != environment.end())
-            *it = prefix + kv.second;
-        else
-            environment.push_back(prefix + kv.second);
-    };
-    for (const auto& kv : sanitizer)
-        put(kv);
-    for (const auto& kv : env)
-        put(kv);
-    std::vector<char*> envp;
-    for (std::string& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = FXHOST_PATH;
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv;
-    argv.push_back(program.data());
-    for (std::string& a : copy)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
+    FxhostCommand command(args, env);
+    const std::string& program = command.Program();
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
         throw std::runtime_error("pipe failed");
@@ -116,12 +130,12 @@ inline RunOutput RunFxhostProgram(const std::vector<std::string>& args,
             for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
                 close(fd);
             if (sigaction(SIGXFSZ, &action, nullptr) == 0 && setrlimit(RLIMIT_FSIZE, &limit) == 0)
-                execve(program.c_str(), argv.data(), envp.data());
+                execve(program.c_str(), command.Argv(), command.Envp());
             _exit(127);
         }
         spawned = pid < 0 ? errno : 0;
     } else {
-        spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, command.Argv(), command.Envp());
     }
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {

@@ -1,12 +1,20 @@
 // What a run leaves alone: a replay that changes no setting leaves the
 // user's settings file byte for byte, whatever form it is in, and a run
 // that ends before its image is whole leaves the earlier recording and
-// image as they were.
+// image as they were, and nothing of its own beside them but its log, even
+// when it is killed outright.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "E2eSupport.h"
@@ -124,6 +132,83 @@ TEST(FxhostLeftAsItWas, RecordingIsPlacedOnlyBesideAWholeImage)
         EXPECT_EQ(ReadFile(dir / "rec.txt"), earlierRecording);
         EXPECT_EQ(ReadFile(dir / "out.pam"), earlierImage);
     }
+}
+
+// Whether the process holds a file of `folder` open that is not empty and
+// is neither its input nor its log: an image or a recording being written.
+bool WritesAFileIn(pid_t pid, const fs::path& folder)
+{
+    const auto same = [](const struct stat& a, const fs::path& b) {
+        struct stat other {};
+        return ::stat(b.c_str(), &other) == 0 && other.st_dev == a.st_dev && other.st_ino == a.st_ino;
+    };
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        const std::string to = fs::read_symlink(fd.path(), ec).string();
+        if (ec || to.compare(0, folder.string().size() + 1, folder.string() + "/") != 0)
+            continue;
+        // The log shows as the file it was opened as, unnamed, after it
+        // was put in place; a descriptor closed meanwhile is passed over.
+        struct stat held {};
+        if (::stat(fd.path().c_str(), &held) != 0 || held.st_size == 0 ||
+            to.compare(folder.string().size() + 1, 7, "log.txt") == 0)
+            continue;
+        if (!same(held, folder / "in.pam") && !same(held, folder / "log.txt"))
+            return true;
+    }
+    return false;
+}
+
+// A run killed outright (out of memory, `timeout -s KILL` in a batch) while
+// its image or recording is being written leaves the earlier ones as they
+// were and nothing of its own beside them but its log, which holds the
+// calls up to the kill; the next run writes them whole.
+TEST(FxhostLeftAsItWas, AKilledRunLeavesOnlyItsLog)
+{
+    TempDir dir;
+    const PamImage input = TestPattern(1024, 1024, "RGB", 255, 3);
+    WritePam(dir / "in.pam", input);
+    WritePam(dir / "out.pam", TestPattern(8, 8, "RGB", 255, 4));
+    const std::string earlierImage = ReadFile(dir / "out.pam");
+    const std::string earlierRecording = "par1 long 7\n";
+    WriteFile(dir / "rec.txt", earlierRecording);
+    std::vector<std::string> after = ListFolder(dir.Path());
+    after.push_back("log.txt");
+    std::sort(after.begin(), after.end());
+    const std::vector<std::string> args{"run",          "--descriptor-out", dir / "rec.txt",
+                                        "--log",        dir / "log.txt",    ModulePath("fxtest_passthrough"),
+                                        dir / "in.pam", dir / "out.pam"};
+
+    FxhostCommand command(args, {});
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, command.Program().c_str(), &actions, nullptr, command.Argv(), command.Envp()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // Killed as soon as it writes its image or recording.
+    int status = 0;
+    bool caught = false;
+    while (!(caught = WritesAFileIn(pid, dir.Path())) && waitpid(pid, &status, WNOHANG) == 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (caught) {
+        kill(pid, SIGKILL);
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    }
+    ASSERT_TRUE(caught) << "the run ended before it wrote its image (status " << status << ")";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(ListFolder(dir.Path()), after);
+    EXPECT_EQ(ReadFile(dir / "out.pam"), earlierImage);
+    EXPECT_EQ(ReadFile(dir / "rec.txt"), earlierRecording);
+    EXPECT_NE(ReadFile(dir / "log.txt").find("call selector=finish"), std::string::npos);
+
+    const RunOutput run = RunFxhostProgram(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ListFolder(dir.Path()), after);
+    EXPECT_EQ(ReadPam(dir / "out.pam").samples, input.samples);
+    EXPECT_NE(ReadFile(dir / "rec.txt"), earlierRecording);
 }
 
 }  // namespace leftasitwas_e2e

@@ -1,5 +1,6 @@
 #include "ConfigFiles.h"
 
+#include "fxcommon/SmallFile.h"
 #include "fxcommon/Utf8.h"
 
 #include <wx/fileconf.h>
@@ -20,7 +21,6 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,46 +42,6 @@ struct Fd {
             ::close(fd);
     }
 };
-
-// A new file beside `path` under a name nobody holds, created exclusively
-// (as mkstemp does) but with the usual mode less the umask.
-int CreateUniqueBeside(const std::string& path, std::string* name)
-{
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        uint64_t bits = 0;
-        if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != ssize_t(sizeof bits))
-            bits = (uint64_t(::getpid()) << 32) ^ uint64_t(attempt) * 0x9E3779B97F4A7C15u;
-        std::string candidate = path + ".";
-        for (int i = 0; i < 6; ++i, bits /= 62)
-            candidate += kLetters[bits % 62];
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            *name = std::move(candidate);
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
-    }
-    return -1;
-}
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
 
 bool StartsWith(const std::string& bytes, const char* mark, size_t size)
 {
@@ -343,44 +303,15 @@ std::unique_ptr<wxFileConfig> ParseConfigText(const wxString& text, wxString* re
 
 bool ReplaceConfigFile(const std::string& path, const std::string& bytes, wxString* reason)
 {
-    struct stat existing {};
-    const bool exists = ::lstat(path.c_str(), &existing) == 0;
-    // A folder or a device is never swapped for a file; a link is replaced.
-    if (exists && S_ISDIR(existing.st_mode)) {
-        *reason = Reason(EISDIR);
-        return false;
-    }
-    if (exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
-        *reason = kNotRegularFile;
-        return false;
-    }
-    std::string temporary;
-    Fd file{CreateUniqueBeside(path, &temporary)};
-    if (file.fd < 0) {
-        *reason = Reason(errno);
-        return false;
-    }
-    // The replacement keeps the permissions of the file it replaces.
-    bool ok = !exists || !S_ISREG(existing.st_mode) || ::fchmod(file.fd, existing.st_mode & 07777) == 0;
     // Text that starts with U+FEFF would read back without it, taken for a
     // byte-order mark: a mark goes before it.
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        ok = ok && WriteAll(file.fd, "\xEF\xBB\xBF");
-    ok = ok && WriteAll(file.fd, bytes);
-    // A full disk may only show when the bytes reach it.
-    ok = ok && ::fsync(file.fd) == 0;
-    int failure = ok ? 0 : errno;
-    const int fd = std::exchange(file.fd, -1);
-    if (::close(fd) != 0 && failure == 0)
-        failure = errno;
-    if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0)
-        failure = errno;
-    if (failure != 0) {
-        ::unlink(temporary.c_str());
-        *reason = Reason(failure);
-        return false;
-    }
-    return true;
+    const bool marked = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    std::string why;
+    if (fxcommon::ReplaceSmallFile(path, marked ? "\xEF\xBB\xBF" + bytes : bytes, &why) ==
+        fxcommon::SmallFileReplaced::kYes)
+        return true;
+    *reason = wxString::FromUTF8(why);
+    return false;
 }
 
 bool MakeFolderFor(const std::string& path, wxString* reason)

@@ -51,11 +51,12 @@ std::unique_ptr<wxFileConfig> ParseConfigText(const wxString& text, wxString* re
 // Whether the bytes are UTF-8 without a NUL.
 bool IsCleanUtf8(const char* bytes, size_t size);
 
-// Writes the bytes to a file created exclusively beside `path` and renames
-// it over `path`, which keeps the mode of the file it replaces. A link in
-// the target's place is replaced, never written through; a folder or any
-// other entry that is not a file is refused. Bytes that start as a UTF-8
-// byte-order mark does get one before them, so that they read back whole.
+// Writes the bytes to a new file beside `path`, synced and renamed over it,
+// keeping the mode of the file it replaces (fxcommon::ReplaceSmallFile). A
+// link in the target's place is written through when it leads to a regular
+// file of the user's, and stays; any other link, a folder or any other
+// entry that is not a file is refused. Bytes that start as a UTF-8
+// byte-order mark get one before them, so that they read back whole.
 // False with the reason.
 bool ReplaceConfigFile(const std::string& path, const std::string& bytes, wxString* reason);
 

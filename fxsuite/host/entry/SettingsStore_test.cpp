@@ -256,6 +256,80 @@ TEST_F(SettingsFiles, UnusableFileIsReportedOnceAndLeftAsItWas)
     }
 }
 
+// A settings file that is a symbolic link (a dotfiles folder) is written
+// through when it leads to a regular file of the user's: the link stays and
+// the file keeps its mode. Any other link saves nothing, and the user is
+// told once why; the link and what it leads to are left as they were.
+TEST_F(SettingsFiles, ALinkIsWrittenThroughOnlyToAFileOfTheUsers)
+{
+    struct Case {
+        const char* name;
+        const char* leadsTo;                        // from the settings folder
+        std::function<void(const fs::path&)> make;  // given what the link leads to
+        const char* refusal;                        // empty: written through
+    };
+    const std::vector<Case> cases{
+        {"a private file elsewhere", "../../dotfiles/Settings.conf",
+         [](const fs::path& to) {
+             fs::create_directories(to.parent_path());
+             std::ofstream(to) << "language=fr\n";
+             fs::permissions(to, fs::perms(0600));
+         },
+         ""},
+        {"nothing", "../../dotfiles/Settings.conf", [](const fs::path&) {}, "which does not exist"},
+        {"a file of another user", "../../dotfiles/Settings.conf",
+         [](const fs::path& to) {
+             fs::create_directories(to.parent_path());
+             std::ofstream(to) << "language=fr\n";
+             EXPECT_EQ(::chown(to.c_str(), 65534, 65534), 0);
+         },
+         "a file of another user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Only root can give a file away.
+        if (std::string(c.refusal) == "a file of another user" && ::geteuid() != 0)
+            continue;
+        const fs::path home = dir_ / c.name;
+        EnvVar xdg("XDG_CONFIG_HOME", home.c_str());
+        const fs::path file = SettingsUserFile().utf8_string();
+        fs::create_directories(file.parent_path());
+        const fs::path to = file.parent_path() / c.leadsTo;
+        c.make(to);
+        fs::create_symlink(c.leadsTo, file);
+        const bool through = *c.refusal == '\0';
+        const std::string bytes = fs::is_regular_file(to) ? Bytes(to) : "";
+
+        ::testing::internal::CaptureStderr();
+        for (int run = 0; run < 2; ++run) {
+            InstallSettingsConfig();
+            wxConfigBase::Get(false)->Write("ShowLoupe", run == 0);
+            wxConfigBase::Get(false)->Flush();
+            RemoveSettingsConfig();
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(fs::is_symlink(file));
+        EXPECT_EQ(fs::read_symlink(file), c.leadsTo);
+        EXPECT_EQ(Names(file.parent_path()), std::set<std::string>{"Settings.conf"});
+        if (through) {
+            EXPECT_EQ(err, "");
+            EXPECT_NE(Bytes(to).find("ShowLoupe=0"), std::string::npos) << Bytes(to);
+            EXPECT_NE(Bytes(to).find("language=fr"), std::string::npos) << Bytes(to);
+            EXPECT_EQ(fs::status(to).permissions(), fs::perms(0600));
+            EXPECT_EQ(Names(to.parent_path()), std::set<std::string>{"Settings.conf"});
+            continue;
+        }
+        EXPECT_EQ(err.find("fxsuite: settings could not be saved to " + file.string() + ": a symbolic link to "), 0u)
+            << err;
+        EXPECT_NE(err.find(c.refusal), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "told more than once:\n" << err;
+        if (!bytes.empty())
+            EXPECT_EQ(Bytes(to), bytes);
+        else
+            EXPECT_FALSE(fs::exists(to));
+    }
+}
+
 }  // namespace
 
 }  // namespace fxsuite

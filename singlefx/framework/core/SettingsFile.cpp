@@ -1,20 +1,17 @@
 #include "SettingsFile.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <utility>
 
 #include "ParameterBlock.h"
+#include "fxcommon/SmallFile.h"
 
 namespace singlefx {
 namespace {
@@ -47,92 +44,25 @@ int32_t GetLittleEndian(const uint8_t* in)
     return static_cast<int32_t>(bits);
 }
 
-// The file a save lands in. A symbolic link is followed to the file it
-// names, so saving through a link updates that file and the link stays.
-bool FollowLinks(std::string* path)
-{
-    namespace fs = std::filesystem;
-    for (int hops = 0; hops < 40; ++hops) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(*path, error)))
-            return true;
-        const fs::path target = fs::read_symlink(*path, error);
-        if (error)
-            return false;
-        *path = target.is_absolute() ? target.string() : (fs::path(*path).parent_path() / target).string();
-    }
-    return false;  // a loop of links
-}
-
-// A new file beside `path` under a name nobody holds, as mkstemp makes one,
-// but created with the usual mode less the umask rather than owner-only.
-int CreateUniqueBeside(const std::string& path, std::string* name)
-{
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        uint64_t bits = 0;
-        if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits))
-            bits = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                   (static_cast<uint64_t>(getpid()) << 32) ^ static_cast<uint64_t>(attempt);
-        std::string candidate = path + ".";
-        for (int i = 0; i < 6; ++i, bits /= 62)
-            candidate += kLetters[bits % 62];
-        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            *name = std::move(candidate);
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
-    }
-    return -1;
-}
-
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Writes the whole file under a fresh name and renames it over the target,
-// so a save that fails midway leaves the earlier file as it was.
-SettingsFile::Status ReplaceFile(std::string path, const std::vector<uint8_t>& bytes)
+// so a save that fails midway leaves the earlier file as it was. A link is
+// written through only to a regular file of the user's (why not in
+// `reason`, for the error box).
+SettingsFile::Status ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* reason)
 {
     using Status = SettingsFile::Status;
-    if (!FollowLinks(&path))
-        return Status::kCannotOpen;
-    struct stat existing {};
-    const bool exists = stat(path.c_str(), &existing) == 0;
-    // A folder or a device is never swapped for a file.
-    if (exists && !S_ISREG(existing.st_mode))
-        return Status::kCannotOpen;
     // A file the user made read-only stays as it is, as an in-place write would.
-    if (exists && access(path.c_str(), W_OK) != 0)
+    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
         return Status::kCannotOpen;
-    std::string temp;
-    const int fd = CreateUniqueBeside(path, &temp);
-    if (fd < 0)
-        return Status::kCannotOpen;
-    // The replacement keeps the permissions the earlier file had.
-    bool ok = !exists || fchmod(fd, existing.st_mode & 07777) == 0;
-    ok = ok && WriteAll(fd, bytes);
-    // A full disk may only show when the bytes reach it.
-    ok = ok && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        unlink(temp.c_str());
-        return Status::kCannotWrite;
+    switch (fxcommon::ReplaceSmallFile(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), reason)) {
+    case fxcommon::SmallFileReplaced::kYes: return Status::kOk;
+    case fxcommon::SmallFileReplaced::kLinkRefused: return Status::kLinkRefused;
+    case fxcommon::SmallFileReplaced::kNotAFile:
+    case fxcommon::SmallFileReplaced::kCannotCreate: return Status::kCannotOpen;
+    case fxcommon::SmallFileReplaced::kCannotWrite: return Status::kCannotWrite;
     }
-    return Status::kOk;
+    return Status::kCannotWrite;
 }
 
 }  // namespace
@@ -170,7 +100,7 @@ int SettingsFile::Write()
         return 0;
     for (int32_t i = 0; i < layout_.slotCount; ++i)
         PutLittleEndian(image_.data() + kSlotsOffset + 4 * size_t(i), block_.effect[layout_.words[i]]);
-    status_ = ReplaceFile(path_, image_);
+    status_ = ReplaceFile(path_, image_, &refusal_);
     return status_ == Status::kOk ? 1 : 0;
 }
 
@@ -241,6 +171,7 @@ std::string SettingsFile::ErrorText() const
     case Status::kCannotOpen: return "The file\n " + path_ + "\ncould not be opened.";
     case Status::kNotRegularFile: return "The file\n " + path_ + "\nis not a regular file.";
     case Status::kCannotWrite: return "The file\n " + path_ + "\ncould not be written completely.";
+    case Status::kLinkRefused: return "The file\n " + path_ + "\nis " + refusal_ + ".";
     case Status::kTooShort: return "The file\n " + path_ + "\nis too short for the settings of this filter.";
     case Status::kBadLayout: return "This filter cannot store its settings in a file.";
     }

@@ -36,7 +36,18 @@ public:
     static constexpr size_t kNameSize = 80;
     static constexpr size_t kSlotsOffset = 84;
 
-    enum class Status { kOk, kCannotOpen, kNotRegularFile, kCannotWrite, kForeignEffect, kTooShort, kBadLayout };
+    // kLinkRefused: a symbolic link that leads to no regular file of the
+    // user's; nothing is written through it.
+    enum class Status {
+        kOk,
+        kCannotOpen,
+        kNotRegularFile,
+        kCannotWrite,
+        kLinkRefused,
+        kForeignEffect,
+        kTooShort,
+        kBadLayout
+    };
 
     // Prepares the image: magic, the effect's name (zero-filled), byte 83 zero.
     SettingsFile(std::string path, ParameterBlock& block, const SettingsLayout& layout);
@@ -66,6 +77,7 @@ private:
     std::vector<uint8_t> image_;
     Status status_ = Status::kOk;
     std::string nameInFile_;
+    std::string refusal_;  // why a link was not written through
 };
 
 // "Graduated: User Defined" -> "Graduated_ User Defined.zel".

@@ -417,14 +417,33 @@ TEST_F(SettingsFileTest, FailedSaveLeavesEverythingAsItWas)
              fs::create_symlink("plain/s.zel", d / "s.zel");
              return d / "s.zel";
          },
-         SettingsFile::Status::kCannotOpen},
+         SettingsFile::Status::kLinkRefused},
         {"a loop of links",
          [&](const fs::path& d) {
              fs::create_symlink("b.zel", d / "a.zel");
              fs::create_symlink("a.zel", d / "b.zel");
              return d / "a.zel";
          },
-         SettingsFile::Status::kCannotOpen},
+         SettingsFile::Status::kLinkRefused},
+        // A link to nothing or to another user's file is not written
+        // through (only root can give a file away, and here it is refused).
+        {"a chain of links, the last one dangling",
+         [&](const fs::path& d) {
+             fs::create_directory(d / "presets");
+             fs::create_symlink("../fresh.zel", d / "presets" / "hop.zel");
+             fs::create_symlink(d / "presets" / "hop.zel", d / "s.zel");
+             return d / "s.zel";
+         },
+         SettingsFile::Status::kLinkRefused},
+        {"a link to another user's file",
+         [&](const fs::path& d) {
+             WriteBytes(d / "theirs.zel", earlier);
+             fs::create_symlink("theirs.zel", d / "s.zel");
+             if (geteuid() == 0 && chown((d / "theirs.zel").c_str(), 65534, 65534) != 0)
+                 ADD_FAILURE() << "chown";
+             return d / "s.zel";
+         },
+         geteuid() == 0 ? SettingsFile::Status::kLinkRefused : SettingsFile::Status::kOk},
     };
     block->effect[0] = 1;
     for (const Case& c : cases) {
@@ -433,6 +452,10 @@ TEST_F(SettingsFileTest, FailedSaveLeavesEverythingAsItWas)
         const fs::path path = c.prepare(root);
         const auto before = Snapshot(root);
         SettingsFile file(path.string(), *block, layout);
+        if (c.status == SettingsFile::Status::kOk) {
+            fs::remove_all(root);  // a case for root only
+            continue;
+        }
         {
             FileSizeLimit limit(c.sizeLimit);
             EXPECT_EQ(file.Write(), 0) << c.what;
@@ -483,16 +506,18 @@ TEST_F(SettingsFileTest, SaveReplacesTheTargetAndFollowsLinks)
          },
          "s.zel",
          {{"presets", "folder"}, {"presets/real.zel", saved}, {"s.zel", "link to presets/real.zel"}}},
-        {"a chain of links, the last one dangling",
+        {"a chain of links to a private file",
          [&](const fs::path& d) {
              fs::create_directory(d / "presets");
-             fs::create_symlink("../fresh.zel", d / "presets" / "hop.zel");
+             WriteBytes(d / "private.zel", {older.begin(), older.end()});
+             fs::permissions(d / "private.zel", fs::perms(0600));
+             fs::create_symlink("../private.zel", d / "presets" / "hop.zel");
              fs::create_symlink(d / "presets" / "hop.zel", d / "s.zel");
          },
          "s.zel",
-         {{"fresh.zel", saved},
+         {{"private.zel", saved},
           {"presets", "folder"},
-          {"presets/hop.zel", "link to ../fresh.zel"},
+          {"presets/hop.zel", "link to ../private.zel"},
           {"s.zel", "link to " + (dir / "case" / "presets" / "hop.zel").string()}}},
     };
     for (const Case& c : cases) {
@@ -503,6 +528,8 @@ TEST_F(SettingsFileTest, SaveReplacesTheTargetAndFollowsLinks)
         EXPECT_EQ(file.Write(), 1) << c.what;
         EXPECT_EQ(file.LastStatus(), SettingsFile::Status::kOk) << c.what;
         EXPECT_EQ(Snapshot(root), c.after) << c.what;
+        if (fs::exists(root / "private.zel"))
+            EXPECT_EQ(fs::status(root / "private.zel").permissions(), fs::perms(0600));
         fs::remove_all(root);
     }
 }

@@ -431,7 +431,7 @@ std::string HelpAllText()
 How a run goes: Parameters, Prepare, Start, then Continue while the module
 requests data, then Finish (--replay: Prepare, Start, Continue..., Finish, as
 when a recorded action is played back). The output is written only when every
-call succeeded, through a temporary file that is renamed at the end.
+call succeeded, through a temporary file that is put in place at the end.
 
 Images
   Read: TIFF (grey, RGB, CMYK, CIELab/ICCLab; 8/16 bits; palette, YCbCr,
@@ -447,13 +447,18 @@ Images
   through to the file it leads to. An output (the log too) that is
   read-only, not a regular file (a FIFO, a device) or, by any name, one of
   the inputs or another output is refused before the run; --params-out, --data-out and
-  --descriptor-out may replace the file their -in option read. The log is
-  written under a temporary name and put in place at the end, or when a
-  signal ends the run. INPUT may be a pipe or FIFO (- or /dev/stdin for
-  standard input): it is read once; a stream whose first bytes are no
-  image is refused at once, a TIFF is read up to the end its directories
-  give, and a stream longer than a file of an image at --max-megapixels
-  takes is refused. OUTPUT is a file, never standard output.
+  --descriptor-out may replace the file their -in option read. Each output
+  is written beside its file, synced, then put in place, so a crash, a kill
+  or a power cut leaves the earlier file or the new one, never a part; a
+  run killed outright leaves no temporary file (or, on a file system
+  without unnamed files, one the next run to that output removes). The log
+  replaces its file as the run starts and takes each call as it comes, so
+  the calls up to any end of the run are there. INPUT may be a pipe or
+  FIFO (- or /dev/stdin for standard input): it is read once; a stream
+  whose first bytes are no image is refused at once, a TIFF is read up to
+  the end its directories give, and a stream longer than a file of an
+  image at --max-megapixels takes is refused. OUTPUT is a file, never
+  standard output.
   Host samples: 8-bit 0..255; 16-bit 0..32768. PGM/PPM/PAM files are read
   with any maxval 1..65535: up to 255 into 8-bit samples, above that into
   16-bit ones, scaled as (file * top + maxval / 2) / maxval with top 255 or

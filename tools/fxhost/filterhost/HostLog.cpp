@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "imagefile/TempOutput.h"
 
 namespace fxhost {
@@ -14,22 +16,25 @@ HostLog::~HostLog() { Close(nullptr); }
 
 bool HostLog::Open(const std::string& path, std::string* error)
 {
-    auto temp = std::make_unique<TempOutput>(path);
-    if (!temp->Ok(error))
+    // Put in place at once, empty: the lines of a run killed outright (out
+    // of memory, SIGKILL) are where the user looks for them.
+    TempOutput temp(path);
+    if (!temp.Ok(error))
         return false;
-    file_ = OpenEmptied(temp->Path());
-    if (!file_) {
-        if (error)
+    file_ = OpenEmptied(temp.Path());
+    if (!file_ || !temp.Commit(error)) {
+        if (error && !file_)
             *error = std::strerror(errno);
+        if (file_)
+            std::fclose(file_);
+        file_ = nullptr;
         return false;
     }
-    // A module that crashes must not take the lines before it along.
-    temp->PlaceOnSignal();
-    temp_ = std::move(temp);
+    path_ = path;
     return true;
 }
 
-std::string HostLog::WritingPath() const { return file_ && temp_ ? temp_->Path() : std::string(); }
+std::string HostLog::WritingPath() const { return file_ ? path_ : std::string(); }
 
 void HostLog::Line(const char* format, ...)
 {
@@ -51,19 +56,20 @@ bool HostLog::Close(std::string* error)
 {
     if (!file_)
         return true;
+    // Synced, as every file fxhost writes: a power cut after the run keeps
+    // the whole log.
+    if ((std::fflush(file_) != 0 || fsync(fileno(file_)) != 0) && writeError_ == 0)
+        writeError_ = errno != 0 ? errno : EIO;
     if (std::fclose(file_) != 0 && writeError_ == 0)
         writeError_ = errno != 0 ? errno : EIO;
     file_ = nullptr;
-    // A log cut short by a failed write is not put in place, like any other
-    // output that could not be written whole.
-    std::string why;
-    const bool placed = writeError_ == 0 && temp_->Commit(&why);
-    temp_.reset();
-    if (writeError_ != 0)
-        why = std::string("the log could not be written: ") + std::strerror(writeError_);
+    // A log cut short by a failed write stays, with the lines up to the
+    // failure, and the run fails.
+    if (writeError_ == 0)
+        return true;
     if (error)
-        *error = why;
-    return placed;
+        *error = std::string("the log could not be written: ") + std::strerror(writeError_);
+    return false;
 }
 
 }  // namespace fxhost

@@ -1,5 +1,6 @@
-// The call log replaces its file only when the run is over, or at a signal
-// that ends it; a log that could not be written is reported, not kept.
+// The call log replaces its file as it opens and takes the lines as they
+// come, so a run ended in any way, even killed outright, leaves them where
+// the user looks; a log that could not be written is reported.
 #include "HostLog.h"
 
 #include <gtest/gtest.h>
@@ -51,23 +52,24 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(HostLogTest, TheFileIsReplacedOnlyAtTheEnd)
+TEST_F(HostLogTest, TheFileIsReplacedAsItOpens)
 {
     HostLog log;
     std::string error;
     ASSERT_TRUE(log.Open(Target(), &error)) << error;
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(log.WritingPath(), Target());
     log.Line("call selector=%s result=%d", "start", 0);
-    EXPECT_EQ(Text(), "earlier\n");
-    ASSERT_TRUE(log.Close(&error)) << error;
     EXPECT_EQ(Text(), "call selector=start result=0\n");
+    ASSERT_TRUE(log.Close(&error)) << error;
     log.Line("dropped");
     EXPECT_EQ(Text(), "call selector=start result=0\n");
     EXPECT_EQ(Entries(), 1u);
 }
 
-// A disk that fills up (here a file size limit): the failure is reported
-// and the earlier file stays.
-TEST_F(HostLogTest, AFailedWriteIsReportedAndNothingReplaced)
+// A disk that fills up (here a file size limit): the failure is reported,
+// and the lines before it stay.
+TEST_F(HostLogTest, AFailedWriteIsReported)
 {
     const int status = InChild([&] {
         signal(SIGXFSZ, SIG_IGN);
@@ -84,15 +86,15 @@ TEST_F(HostLogTest, AFailedWriteIsReportedAndNothingReplaced)
         return error.find("the log could not be written: File too large") == 0 ? 0 : 12;
     });
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(Text(), "earlier\n");
+    EXPECT_EQ(Text().compare(0, 21, "deliver in=0,0,64,64\n"), 0);
     EXPECT_EQ(Entries(), 1u);
 }
 
-// A module that crashes, or a run interrupted, leaves the lines written
-// before it in place.
-TEST_F(HostLogTest, ASignalPutsTheLinesInPlace)
+// A module that crashes, a run interrupted or one killed outright leaves
+// the lines written before it in place, and no other file.
+TEST_F(HostLogTest, AnEndedRunLeavesItsLinesInPlace)
 {
-    for (int sig : {SIGABRT, SIGTERM}) {
+    for (int sig : {SIGABRT, SIGTERM, SIGKILL}) {
         const int status = InChild([&] {
             RemoveTempOutputsOnSignal();
             HostLog log;

@@ -1,7 +1,6 @@
 #include "TempOutput.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,35 +9,23 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace fxhost {
 
 namespace {
 
 // Fixed storage the signal handler may read: a run keeps at most a few
-// outputs pending at once.
+// named outputs pending at once (an unnamed one needs no removing).
 constexpr int kSlots = 8;
 constexpr size_t kPathMax = 4096;
 char gPaths[kSlots][kPathMax];
-// For a file put in place at a signal (a log): where, and with what mode.
-char gTargets[kSlots][kPathMax];
-mode_t gModes[kSlots];
 volatile sig_atomic_t gUsed[kSlots];
-volatile sig_atomic_t gPlaceOnSignal[kSlots];
 
 void OnSignal(int sig)
 {
-    for (int i = 0; i < kSlots; ++i) {
-        if (!gUsed[i])
-            continue;
-        if (gPlaceOnSignal[i]) {
-            chmod(gPaths[i], gModes[i]);
-            if (rename(gPaths[i], gTargets[i]) == 0)
-                continue;
-        }
-        unlink(gPaths[i]);
-    }
+    for (int i = 0; i < kSlots; ++i)
+        if (gUsed[i])
+            unlink(gPaths[i]);
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -75,30 +62,6 @@ public:
 private:
     sigset_t old_;
 };
-
-// The file a chain of symbolic links leads to (which need not exist yet).
-bool FollowLinks(std::string* path, std::string* error)
-{
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (lstat(path->c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return true;
-        std::vector<char> to(PATH_MAX);
-        const ssize_t n = readlink(path->c_str(), to.data(), to.size());
-        if (n < 0 || static_cast<size_t>(n) >= to.size()) {
-            *error = std::string("cannot follow the symbolic link: ") + std::strerror(n < 0 ? errno : ENAMETOOLONG);
-            return false;
-        }
-        std::string next(to.data(), static_cast<size_t>(n));
-        if (next[0] != '/') {
-            const size_t slash = path->find_last_of('/');
-            next = (slash == std::string::npos ? "" : path->substr(0, slash + 1)) + next;
-        }
-        *path = next;
-    }
-    *error = std::string("cannot follow the symbolic link: ") + std::strerror(ELOOP);
-    return false;
-}
 
 }  // namespace
 
@@ -141,40 +104,29 @@ std::FILE* OpenEmptied(const std::string& path)
 
 TempOutput::TempOutput(const std::string& target) : target_(target)
 {
-    if (!FollowLinks(&target_, &error_))
-        return;
-    std::vector<char> name(target_.begin(), target_.end());
-    const std::string suffix = ".XXXXXX";
-    name.insert(name.end(), suffix.begin(), suffix.end());
-    name.push_back('\0');
-    if (name.size() > kPathMax) {
-        error_ = "file name too long";
+    if (!fxcommon::FollowLinks(&target_)) {
+        error_ = std::string("cannot follow the symbolic link: ") + std::strerror(errno);
         return;
     }
     // A file replaced keeps its permissions (one readable by its owner only
     // stays so); a new one gets those the umask leaves. They are set as the
     // file is committed: the writers open it again by name, which a
     // read-only mode would refuse.
-    struct stat st {};
-    if (stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        mode_ = st.st_mode & 0777;  // never set-user-ID or the like on a file of ours
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode_ = 0666 & ~mask;
-    }
+    mode_ = fxcommon::ReplacementMode(target_);
     SignalsHeld held;
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        error_ = std::string("cannot create a temporary file: ") + std::strerror(errno);
+    file_.emplace(target_);
+    if (!file_->Ok()) {
+        error_ = std::string("cannot create a temporary file: ") + std::strerror(file_->Error());
         return;
     }
-    close(fd);
-    path_.assign(name.data());
+    if (!file_->Named())
+        return;
+    const std::string& path = file_->Path();
+    if (path.size() + 1 > kPathMax)
+        return;
     for (int i = 0; i < kSlots; ++i) {
         if (!gUsed[i]) {
-            std::memcpy(gPaths[i], path_.c_str(), path_.size() + 1);
-            gPlaceOnSignal[i] = 0;
+            std::memcpy(gPaths[i], path.c_str(), path.size() + 1);
             gUsed[i] = 1;
             slot_ = i;
             break;
@@ -185,8 +137,7 @@ TempOutput::TempOutput(const std::string& target) : target_(target)
 TempOutput::~TempOutput()
 {
     SignalsHeld held;
-    if (!path_.empty())
-        unlink(path_.c_str());
+    file_.reset();
     if (slot_ >= 0)
         gUsed[slot_] = 0;
 }
@@ -198,37 +149,35 @@ bool TempOutput::Ok(std::string* error) const
     return error_.empty();
 }
 
+const std::string& TempOutput::Path() const
+{
+    static const std::string none;
+    return file_ ? file_->Path() : none;
+}
+
 bool TempOutput::Commit(std::string* error)
 {
     if (!Ok(error))
         return false;
-    chmod(path_.c_str(), mode_);
-    if (std::rename(path_.c_str(), target_.c_str()) != 0) {
-        if (error)
-            *error = std::strerror(errno);
-        return false;
-    }
-    Keep();
-    return true;
-}
-
-void TempOutput::PlaceOnSignal()
-{
-    SignalsHeld held;
-    if (slot_ < 0 || target_.size() + 1 > kPathMax)
-        return;
-    std::memcpy(gTargets[slot_], target_.c_str(), target_.size() + 1);
-    gModes[slot_] = mode_;
-    gPlaceOnSignal[slot_] = 1;
-}
-
-void TempOutput::Keep()
-{
-    SignalsHeld held;
-    path_.clear();
-    if (slot_ >= 0)
-        gUsed[slot_] = 0;
-    slot_ = -1;
+    // No signal comes between the file taking its name and the handler
+    // forgetting it.
+    sigset_t old;
+    const bool placed = file_->Commit(mode_, [&](bool start) {
+        if (start) {
+            sigset_t all;
+            sigfillset(&all);
+            pthread_sigmask(SIG_BLOCK, &all, &old);
+            return;
+        }
+        if (file_->Path().empty() && slot_ >= 0) {
+            gUsed[slot_] = 0;
+            slot_ = -1;
+        }
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    });
+    if (!placed && error)
+        *error = std::strerror(errno);
+    return placed;
 }
 
 }  // namespace fxhost

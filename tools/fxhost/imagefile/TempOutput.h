@@ -1,11 +1,15 @@
 // Temporary output files that a terminating signal removes before the
-// program ends, so an interrupted run leaves nothing beside its output.
+// program ends (or that never had a name), so an interrupted run leaves
+// nothing beside its output.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
+
+#include "fxcommon/ReplacingFile.h"
 
 namespace fxhost {
 
@@ -25,11 +29,13 @@ std::FILE* OpenEmptied(const std::string& path);
 // with errno set.
 int OpenEmptiedDescriptor(const std::string& path, int access);
 
-// A fresh file beside `target` with a random suffix, created empty and
-// removed on destruction unless it was committed. A target that is a
-// symbolic link is written through: the file is made beside the file the
-// link leads to and replaces that one. It takes the permissions of the file
-// it replaces, or those of a new file.
+// A fresh file beside `target` (fxcommon::ReplacingFile): unnamed where the
+// file system allows it, so a run killed outright leaves nothing behind,
+// else named and locked, so the next run to the target removes it; removed
+// on destruction unless it was committed. A target that is a symbolic link
+// is written through: the file is made beside the file the link leads to
+// and replaces that one. It takes the permissions of the file it replaces,
+// or those of a new file.
 class TempOutput {
 public:
     explicit TempOutput(const std::string& target);
@@ -39,21 +45,18 @@ public:
 
     // False with the reason when the file could not be created.
     bool Ok(std::string* error) const;
-    const std::string& Path() const { return path_; }
-    // Renames the file over the target: false with the reason, the file
-    // then still pending.
+    // A name the writers open the file by (/proc/self/fd/N for an unnamed
+    // one); empty once committed.
+    const std::string& Path() const;
+    // Syncs the file, renames it over the target and syncs the folder:
+    // false with the reason, the file then still pending.
     bool Commit(std::string* error);
-    // The file is the user's now (renamed into place).
-    void Keep();
-    // A terminating signal renames the file over the target instead of
-    // removing it: for a log, whose lines up to a crash are what is wanted.
-    void PlaceOnSignal();
 
 private:
     std::string target_;
-    std::string path_;
     std::string error_;
     mode_t mode_ = 0600;  // given as the file is committed
+    std::optional<fxcommon::ReplacingFile> file_;
     int slot_ = -1;
 };
 

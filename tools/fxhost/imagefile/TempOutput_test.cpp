@@ -1,6 +1,7 @@
 // An interrupted program removes its unfinished outputs and ends by the
-// signal; a finished one keeps what it renamed into place, with the
-// permissions and links of the file it replaced.
+// signal, and one killed outright leaves none or leaves them to the next run;
+// a finished one keeps what it renamed into place, with the permissions and
+// links of the file it replaced.
 #include "TempOutput.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +32,23 @@ protected:
     fs::path dir_;
 };
 
+// Named files (a file system without unnamed ones) for the life of a test.
+class NamedOnly {
+public:
+    explicit NamedOnly(bool on) : saved_(fxcommon::gNamedReplacementsOnly) { fxcommon::gNamedReplacementsOnly = on; }
+    ~NamedOnly() { fxcommon::gNamedReplacementsOnly = saved_; }
+
+private:
+    bool saved_;
+};
+
 TEST_F(TempOutputTest, SignalsRemoveThePendingFiles)
 {
     for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXFSZ}) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            fxcommon::gNamedReplacementsOnly = sig % 2 == 0;
             RemoveTempOutputsOnSignal();
             TempOutput image((dir_ / "out.png").string());
             TempOutput record((dir_ / "rec.txt").string());
@@ -141,22 +153,93 @@ TEST_F(TempOutputTest, ReplacedFilesKeepTheirModeAndLinks)
     EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
 }
 
-TEST_F(TempOutputTest, KeptFilesStayAndOthersGo)
+TEST_F(TempOutputTest, CommittedFilesStayAndOthersGo)
 {
-    const std::string target = (dir_ / "out.pam").string();
-    {
-        TempOutput temp(target);
-        ASSERT_TRUE(temp.Ok(nullptr));
-        ASSERT_EQ(std::rename(temp.Path().c_str(), target.c_str()), 0);
-        temp.Keep();
-        TempOutput dropped(target);
+    for (bool named : {false, true}) {
+        NamedOnly only(named);
+        const std::string target = (dir_ / "out.pam").string();
+        {
+            TempOutput temp(target);
+            ASSERT_TRUE(temp.Ok(nullptr));
+            std::ofstream(temp.Path()) << "kept";
+            TempOutput dropped(target);
+            std::ofstream(dropped.Path()) << "dropped";
+            std::string error;
+            ASSERT_TRUE(temp.Commit(&error)) << error;
+            EXPECT_TRUE(temp.Path().empty());
+        }
+        std::string text;
+        std::ifstream(target) >> text;
+        EXPECT_EQ(text, "kept");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << named;
+        fs::remove(target);
     }
-    EXPECT_TRUE(fs::exists(target));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
     std::string error;
     TempOutput nowhere((dir_ / "missing" / "out.pam").string());
     EXPECT_FALSE(nowhere.Ok(&error));
     EXPECT_NE(error.find("cannot create a temporary file"), std::string::npos) << error;
+}
+
+// A run killed outright (SIGKILL, out of memory) mid-write: where the file
+// system has unnamed files it leaves nothing; elsewhere the next run to the
+// same target removes what it left, and never a live run's file, nor a
+// file of the user's that only looks like one.
+TEST_F(TempOutputTest, AKilledRunLeavesNothingForLong)
+{
+    const fs::path target = dir_ / "out.tif";
+    const fs::path lookalikes[] = {dir_ / "out.tif.partial-abc12", dir_ / "out.tif.backup",
+                                   dir_ / "other.tif.partial-abcdef"};
+    for (const fs::path& p : lookalikes)
+        std::ofstream(p) << "the user's";
+    const size_t before = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
+    for (bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        NamedOnly only(named);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            TempOutput image(target.string());
+            std::ofstream(image.Path()) << std::string(100000, 'x');
+            const char byte = image.Ok(nullptr) ? 1 : 0;
+            if (write(ready[1], &byte, 1) != 1)
+                _exit(99);
+            pause();
+            _exit(98);
+        }
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        ASSERT_EQ(byte, 1);
+        const size_t writing = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
+        EXPECT_EQ(writing, before + (named ? 1 : 0));
+        {
+            // Another run to the same target meanwhile leaves the live file.
+            TempOutput other(target.string());
+            ASSERT_TRUE(other.Ok(nullptr));
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), writing + (named ? 1 : 0));
+        }
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), writing);
+        {
+            TempOutput next(target.string());
+            std::ofstream(next.Path()) << "next";
+            std::string error;
+            ASSERT_TRUE(next.Commit(&error)) << error;
+        }
+        std::string text;
+        std::ifstream(target) >> text;
+        EXPECT_EQ(text, "next");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), before + 1);
+        for (const fs::path& p : lookalikes)
+            EXPECT_TRUE(fs::exists(p)) << p;
+        fs::remove(target);
+    }
 }
 
 }  // namespace

@@ -487,24 +487,28 @@ TEST_F(QuickSaveTest, DefaultNameQuestionIsTheTextEntryBox)
 }
 
 // A save writes a fresh file of its own beside the slots' file and renames
-// it into place: whatever sits under the names it might have chosen, or in
-// the file's own place, is neither followed nor waited on, and the file
-// keeps its mode.
+// it into place: whatever sits under the names it might have chosen is
+// neither followed nor waited on, a link in the file's own place (a dotfiles
+// folder) is written through to the user's file it leads to and stays, and
+// the file keeps its mode.
 TEST_F(QuickSaveTest, SaveNeverWritesThroughWhatSitsBesideOrInPlaceOfTheFile)
 {
     const fs::path victim = module_ / "victim.txt";
     struct Case {
         const char* name;
         std::function<void()> plant;
+        bool through;  // the link in the file's place is written through
     };
     const std::vector<Case> cases{
-        {"link under the old fixed name", [&] { fs::create_symlink(victim, File().string() + ".new"); }},
-        {"pipe under the old fixed name", [&] { ASSERT_EQ(::mkfifo((File().string() + ".new").c_str(), 0600), 0); }},
+        {"link under the old fixed name", [&] { fs::create_symlink(victim, File().string() + ".new"); }, false},
+        {"pipe under the old fixed name", [&] { ASSERT_EQ(::mkfifo((File().string() + ".new").c_str(), 0600), 0); },
+         false},
         {"link in the file's place",
          [&] {
              fs::remove(File());
              fs::create_symlink(victim, File());
-         }},
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -523,8 +527,13 @@ TEST_F(QuickSaveTest, SaveNeverWritesThroughWhatSitsBesideOrInPlaceOfTheFile)
         answers_ = {"Second"};
         ASSERT_TRUE(store_->SaveQuickSaveSlot(kFilter, 2));
         EXPECT_TRUE(errors_.empty());
-        EXPECT_EQ(ReadText(victim), "not a slot");
-        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(File())));
+        if (c.through) {
+            EXPECT_TRUE(fs::is_symlink(File()));
+            EXPECT_NE(ReadText(victim).find("not a slot"), std::string::npos);
+        } else {
+            EXPECT_EQ(ReadText(victim), "not a slot");
+            ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(File())));
+        }
         const std::string text = ReadText(File());
         EXPECT_NE(text.find("__SLOTNAME2=Second"), std::string::npos) << text;
         std::set<fs::path> after;
