@@ -58,40 +58,31 @@ SkinImageButton* Button(SkinWindow& root, Binding& binding, int32_t x, int32_t y
                         const char* normal, const char* pressed, SkinButtonCallback onClick, void* user1 = nullptr)
 {
     DialogBinding& b = binding.ForBitmaps();
-    return Add(root, new SkinImageButton({.x = x,
-                                          .y = y,
-                                          .width = w,
-                                          .height = h,
-                                          .flags = kFlags,
-                                          .parent = &root,
-                                          .normalBitmap = EffectDialog::LoadBitmap(b, normal),
-                                          .pressedBitmap = EffectDialog::LoadBitmap(b, pressed),
-                                          .callback = onClick,
-                                          .user1 = user1,
-                                          .user2 = binding.running}));
+    return Add(
+        root, new SkinImageButton({.place = {.x = x, .y = y, .width = w, .height = h, .flags = kFlags, .parent = &root},
+                                   .normalBitmap = EffectDialog::LoadBitmap(b, normal),
+                                   .pressedBitmap = EffectDialog::LoadBitmap(b, pressed),
+                                   .callback = onClick,
+                                   .user1 = user1,
+                                   .user2 = binding.running}));
 }
 
 void HotSpot(SkinWindow& root, Binding& binding, int32_t x, int32_t y, int32_t w, int32_t h, SkinButtonCallback onClick)
 {
-    Add(root, new SkinHotSpot(x, y, w, h, kFlags, &root, onClick, nullptr, 0, binding.running));
+    Add(root, new SkinHotSpot({.x = x, .y = y, .width = w, .height = h, .flags = kFlags, .parent = &root}, onClick,
+                              nullptr, binding.running));
 }
 
 SkinLabel* Label(SkinWindow& root, int32_t x, int32_t y, int32_t w, int32_t xOffset, uint32_t alignment)
 {
-    return Add(root, new SkinLabel({.x = x,
-                                    .y = y,
-                                    .width = w,
-                                    .height = 14,
-                                    .flags = kFlags,
-                                    .parent = &root,
-                                    .text = "",
-                                    .face = kFace,
-                                    .weight = kWeight,
-                                    .window = root.window,
-                                    .xOffset = xOffset,
-                                    .alignment = alignment,
-                                    .textColour = Rgb(90, 90, 90),
-                                    .backColour = kInfoPanelColour}));
+    return Add(root,
+               new SkinLabel({.place = {.x = x, .y = y, .width = w, .height = 14, .flags = kFlags, .parent = &root},
+                              .face = {.typeface = kFace, .weight = kWeight, .caption = ""},
+                              .window = root.window,
+                              .xOffset = xOffset,
+                              .alignment = alignment,
+                              .textColour = Rgb(90, 90, 90),
+                              .backColour = kInfoPanelColour}));
 }
 
 SkinControl* AddEffectControl(PluginGlobals& globals, SkinWindow& root, Binding& binding, ParameterBlock& block,
@@ -104,28 +95,23 @@ SkinControl* AddEffectControl(PluginGlobals& globals, SkinWindow& root, Binding&
     void* const callbackUser = control.onChange != nullptr ? &globals : nullptr;
     switch (control.kind) {
     case ControlKind::kSlider:
-        return Add(root, new SkinSlider({.x = 10,
-                                         .y = control.y,
-                                         .width = 200,
-                                         .height = 30,
-                                         .flags = kFlags,
-                                         .parent = &root,
-                                         .count = uint32_t(control.count),
-                                         .step = control.step,
-                                         .initial = control.start.value_or(slot),
-                                         .slot = &slot,
-                                         .changedFlag = &block.changedFlag,
-                                         .thumbWidth = 15,
-                                         .face = kFace,
-                                         .weight = kWeight,
-                                         .caption = control.label,
-                                         .window = root.window,
-                                         .options = control.style,
-                                         .unit = control.unit,
-                                         .valueLabels = control.names,
-                                         .linkCount = linkCount,
-                                         .changeCallback = control.onChange,
-                                         .callbackUser = callbackUser}));
+        return Add(
+            root, new SkinSlider(
+                      {.place = {.x = 10, .y = control.y, .width = 200, .height = 30, .flags = kFlags, .parent = &root},
+                       .count = uint32_t(control.count),
+                       .step = control.step,
+                       .initial = control.start.value_or(slot),
+                       .slot = &slot,
+                       .changedFlag = &block.changedFlag,
+                       .thumbWidth = 15,
+                       .face = {.typeface = kFace, .weight = kWeight, .caption = control.label},
+                       .window = root.window,
+                       .options = control.style,
+                       .unit = control.unit,
+                       .valueLabels = control.names,
+                       .linkCount = linkCount,
+                       .changeCallback = control.onChange,
+                       .callbackUser = callbackUser}));
     case ControlKind::kPictureSelector: {
         const int count = control.count < 0 ? 0 : control.count > kMaxPictures ? kMaxPictures : control.count;
         const char* const set = control.pictureSet == 2 ? "2" : "";
@@ -140,46 +126,35 @@ SkinControl* AddEffectControl(PluginGlobals& globals, SkinWindow& root, Binding&
         }
         // The selector reads its slot as the 0-based picture while it is made.
         slot = int32_t(uint32_t(slot) - 1u);
-        auto* selector = new SkinPictureSelector({.x = 17,
-                                                  .y = control.y,
-                                                  .width = 186,
-                                                  .height = 30,
-                                                  .flags = kFlags,
-                                                  .parent = &root,
-                                                  .window = root.window,
-                                                  .normals = normals,
-                                                  .presseds = presseds,
-                                                  .slot = &slot,
-                                                  .values = kPictureValues,
-                                                  .changedFlag = &block.changedFlag,
-                                                  .count = count,
-                                                  .face = kFace,
-                                                  .weight = kWeight,
-                                                  .caption = control.label,
-                                                  .popupTemplate = control.popup,
-                                                  .linkCount = linkCount,
-                                                  .changeCallback = control.onChange,
-                                                  .callbackUser = callbackUser});
+        auto* selector = new SkinPictureSelector(
+            {.place = {.x = 17, .y = control.y, .width = 186, .height = 30, .flags = kFlags, .parent = &root},
+             .window = root.window,
+             .normals = normals,
+             .presseds = presseds,
+             .slot = &slot,
+             .values = kPictureValues,
+             .changedFlag = &block.changedFlag,
+             .count = count,
+             .face = {.typeface = kFace, .weight = kWeight, .caption = control.label},
+             .popupTemplate = control.popup,
+             .linkCount = linkCount,
+             .changeCallback = control.onChange,
+             .callbackUser = callbackUser});
         slot = int32_t(uint32_t(slot) + 1u);
         return Add(root, selector);
     }
     case ControlKind::kColourSelector:
-        return Add(root, new SkinColorSelector({.x = 17,
-                                                .y = control.y,
-                                                .width = 186,
-                                                .height = 30,
-                                                .flags = kFlags,
-                                                .parent = &root,
-                                                .swatchWidth = 60,
-                                                .swatchHeight = 11,
-                                                .red = &slot,
-                                                .green = &Slot(block, control.greenSlot),
-                                                .blue = &Slot(block, control.blueSlot),
-                                                .changedFlag = &block.changedFlag,
-                                                .face = kFace,
-                                                .weight = kWeight,
-                                                .caption = control.label,
-                                                .block = &block}));
+        return Add(
+            root, new SkinColorSelector(
+                      {.place = {.x = 17, .y = control.y, .width = 186, .height = 30, .flags = kFlags, .parent = &root},
+                       .swatchWidth = 60,
+                       .swatchHeight = 11,
+                       .red = &slot,
+                       .green = &Slot(block, control.greenSlot),
+                       .blue = &Slot(block, control.blueSlot),
+                       .changedFlag = &block.changedFlag,
+                       .face = {.typeface = kFace, .weight = kWeight, .caption = control.label},
+                       .block = &block}));
     }
     return nullptr;
 }
@@ -220,7 +195,7 @@ void BuildStandardDialog(PluginGlobals& globals, ParameterBlock& block, std::spa
     platform.MoveWindow(window, place.x, place.y, width, height, true);
 
     // 2. The root paints the skin.
-    auto* root = new SkinWindow(0, 0, width, height, kFlags, nullptr, window, skin);
+    auto* root = new SkinWindow({.width = width, .height = height, .flags = kFlags}, window, skin);
     block.rootControl = root;
     block.skinBitmap = skin;
 
@@ -238,16 +213,13 @@ void BuildStandardDialog(PluginGlobals& globals, ParameterBlock& block, std::spa
     block.accelerationOnBitmap = EffectDialog::LoadBitmap(binding.ForBitmaps(), "FAST_ENTE_BUTTON");
     const HBitmap accelerationLook =
         globals.accelerationFlag == 1 ? block.accelerationOnBitmap : block.accelerationOffBitmap;
-    block.accelerationButton = Add(*root, new SkinImageButton({.x = 173,
-                                                               .y = 331,
-                                                               .width = 37,
-                                                               .height = 18,
-                                                               .flags = kFlags,
-                                                               .parent = root,
-                                                               .normalBitmap = accelerationLook,
-                                                               .pressedBitmap = accelerationLook,
-                                                               .callback = EffectDialog::OnToggleAcceleration,
-                                                               .user2 = binding.running}));
+    block.accelerationButton = Add(
+        *root,
+        new SkinImageButton({.place = {.x = 173, .y = 331, .width = 37, .height = 18, .flags = kFlags, .parent = root},
+                             .normalBitmap = accelerationLook,
+                             .pressedBitmap = accelerationLook,
+                             .callback = EffectDialog::OnToggleAcceleration,
+                             .user2 = binding.running}));
     HotSpot(*root, binding, 462, 57, 10, 10, EffectDialog::OnZoomIn);
     HotSpot(*root, binding, 475, 57, 10, 10, EffectDialog::OnZoomOut);
     Button(*root, binding, 118, 331, 37, 18, "HELP_BUTTON", "PRESSED_HELP_BUTTON", EffectDialog::OnHelp);
@@ -265,35 +237,30 @@ void BuildStandardDialog(PluginGlobals& globals, ParameterBlock& block, std::spa
     if (!block.sharpening)
         block.statusLabel = Label(*root, width - 300, 400, 100, width - 20, kAlignRight);
     block.zoom = 2;
-    Add(*root, new SkinPreview(kPreviewX, kPreviewY, kPreviewWidth, kPreviewHeight, kFlags, root, &block.zoom, &globals,
-                               &block));
+    Add(*root, new SkinPreview({.x = kPreviewX,
+                                .y = kPreviewY,
+                                .width = kPreviewWidth,
+                                .height = kPreviewHeight,
+                                .flags = kFlags,
+                                .parent = root},
+                               &block.zoom, &globals, &block));
     block.zoom = SkinPreview::FitZoom(globals.record->filterRect, kPreviewWidth, kPreviewHeight);
     HotSpot(*root, binding, 427, 57, 30, 10, EffectDialog::OnZoomActualSize);
     // The ratio sits at the strip's left end, clear of the zoom keys.
-    block.zoomLabel = Add(*root, new SkinLabel({.x = 238,
-                                                .y = 56,
-                                                .width = 60,
-                                                .height = 12,
-                                                .flags = kFlags,
-                                                .parent = root,
-                                                .text = "1:1",
-                                                .face = kFace,
-                                                .weight = 700,
-                                                .window = window,
-                                                .textColour = Rgb(214, 150, 60),
-                                                .backColour = kZoomStripColour}));
+    block.zoomLabel = Add(
+        *root, new SkinLabel({.place = {.x = 238, .y = 56, .width = 60, .height = 12, .flags = kFlags, .parent = root},
+                              .face = {.typeface = kFace, .weight = 700, .caption = "1:1"},
+                              .window = window,
+                              .textColour = Rgb(214, 150, 60),
+                              .backColour = kZoomStripColour}));
     block.zoomLabel->SetText("%s%i", {"1:", block.zoom});
-    Add(*root, new SkinDragArea({.x = 0,
-                                 .y = 0,
-                                 .width = width,
-                                 .height = height,
-                                 .flags = kFlags,
-                                 .parent = root,
-                                 .windowX = place.x,
-                                 .windowY = place.y,
-                                 .windowWidth = width,
-                                 .windowHeight = height,
-                                 .window = window}));
+    Add(*root,
+        new SkinDragArea({.place = {.x = 0, .y = 0, .width = width, .height = height, .flags = kFlags, .parent = root},
+                          .windowX = place.x,
+                          .windowY = place.y,
+                          .windowWidth = width,
+                          .windowHeight = height,
+                          .window = window}));
 }
 
 }  // namespace singlefx

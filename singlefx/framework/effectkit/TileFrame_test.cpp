@@ -207,14 +207,9 @@ TEST_F(TileFrameTest, InfoLabelsChangeOnlyWhileTheDialogIsOpen)
 {
     std::unique_ptr<SkinLabel> labels[4];
     for (int i = 0; i < 4; ++i) {
-        labels[i] = std::make_unique<SkinLabel>(SkinLabelSetup{.x = 28,
-                                                               .y = 361 + 13 * i,
-                                                               .width = 100,
-                                                               .height = 14,
-                                                               .flags = 3u,
-                                                               .text = "",
-                                                               .face = "Arial",
-                                                               .weight = 400});
+        labels[i] = std::make_unique<SkinLabel>(
+            SkinLabelSetup{.place = {.x = 28, .y = 361 + 13 * i, .width = 100, .height = 14, .flags = 3u},
+                           .face = {.typeface = "Arial", .weight = 400, .caption = ""}});
         block->infoLabels[i] = labels[i].get();
     }
     PlaneBuffer* buffer = Make(4, 4, 3, plugInModeRGBColor);

@@ -32,32 +32,29 @@ const singlefx::EffectModule& Effect();
 void BuildDialog(singlefx::PluginGlobals&, singlefx::ParameterBlock& block)
 {
     using namespace singlefx;
-    auto* root = new SkinWindow(0, 0, 400, 300, kSkinActive, nullptr, block.dialogWindow, nullptr);
+    auto* root = new SkinWindow({.width = 400, .height = 300, .flags = kSkinActive}, block.dialogWindow, nullptr);
     block.rootControl = root;
-    root->AddChild(new SkinColorSelector({.x = 17,
-                                          .y = 215,
-                                          .width = 186,
-                                          .height = 30,
-                                          .flags = kSkinActive | kSkinOwned,
-                                          .parent = root,
-                                          .swatchWidth = 60,
-                                          .swatchHeight = 11,
-                                          .red = &Slot(block, 1),
-                                          .green = &Slot(block, 2),
-                                          .blue = &Slot(block, 3),
-                                          .changedFlag = &block.changedFlag,
-                                          .face = "Arial",
-                                          .weight = 400,
-                                          .caption = "Color",
-                                          .block = &block}));
-    root->AddChild(new SkinHotSpot(300, 10, 40, 20, kSkinActive | kSkinOwned, root, EffectDialog::OnOk, nullptr, 0,
-                                   FilterProcBinding()));
+    root->AddChild(new SkinColorSelector(
+        {.place = {.x = 17, .y = 215, .width = 186, .height = 30, .flags = kSkinActive | kSkinOwned, .parent = root},
+         .swatchWidth = 60,
+         .swatchHeight = 11,
+         .red = &Slot(block, 1),
+         .green = &Slot(block, 2),
+         .blue = &Slot(block, 3),
+         .changedFlag = &block.changedFlag,
+         .face = {.typeface = "Arial", .weight = 400, .caption = "Color"},
+         .block = &block}));
+    root->AddChild(new SkinHotSpot(
+        {.x = 300, .y = 10, .width = 40, .height = 20, .flags = kSkinActive | kSkinOwned, .parent = root},
+        EffectDialog::OnOk, nullptr, FilterProcBinding()));
     static const SettingsLayout kLayout = SettingsLayout::Of(Effect());
     void* layout = const_cast<SettingsLayout*>(&kLayout);
-    root->AddChild(new SkinHotSpot(300, 40, 40, 20, kSkinActive | kSkinOwned, root, EffectDialog::OnSave, layout, 0,
-                                   FilterProcBinding()));
-    root->AddChild(new SkinHotSpot(300, 70, 40, 20, kSkinActive | kSkinOwned, root, EffectDialog::OnLoad, layout, 0,
-                                   FilterProcBinding()));
+    root->AddChild(new SkinHotSpot(
+        {.x = 300, .y = 40, .width = 40, .height = 20, .flags = kSkinActive | kSkinOwned, .parent = root},
+        EffectDialog::OnSave, layout, FilterProcBinding()));
+    root->AddChild(new SkinHotSpot(
+        {.x = 300, .y = 70, .width = 40, .height = 20, .flags = kSkinActive | kSkinOwned, .parent = root},
+        EffectDialog::OnLoad, layout, FilterProcBinding()));
 }
 
 constexpr int32_t kDefaults[] = {10, 20, 30};

@@ -268,17 +268,14 @@ TEST(WxPlatform, EffectDialogRunsAndIsPhotographed)
     binding.user = &binding;
     binding.buildDialog = [](DialogBinding& b) {
         const HBitmap skin = EffectDialog::LoadBitmap(b, "FILTER_MAIN_BITMAP");
-        *b.root = new SkinWindow(0, 0, 500, 420, kSkinActive, nullptr, *b.window, skin);
-        (*b.root)->AddChild(new SkinImageButton({.x = 446,
-                                                 .y = 323,
-                                                 .width = 39,
-                                                 .height = 23,
-                                                 .flags = kSkinActive | kSkinOwned,
-                                                 .parent = *b.root,
-                                                 .normalBitmap = EffectDialog::LoadBitmap(b, "OK_BUTTON"),
-                                                 .pressedBitmap = EffectDialog::LoadBitmap(b, "PRESSED_OK_BUTTON"),
-                                                 .callback = EffectDialog::OnOk,
-                                                 .user2 = &b}));
+        *b.root = new SkinWindow({.width = 500, .height = 420, .flags = kSkinActive}, *b.window, skin);
+        (*b.root)->AddChild(new SkinImageButton(
+            {.place =
+                 {.x = 446, .y = 323, .width = 39, .height = 23, .flags = kSkinActive | kSkinOwned, .parent = *b.root},
+             .normalBitmap = EffectDialog::LoadBitmap(b, "OK_BUTTON"),
+             .pressedBitmap = EffectDialog::LoadBitmap(b, "PRESSED_OK_BUTTON"),
+             .callback = EffectDialog::OnOk,
+             .user2 = &b}));
     };
     // A name of this process's own: copies of this program may run side by side.
     const std::string shot =

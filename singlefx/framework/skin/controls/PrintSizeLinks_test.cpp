@@ -29,19 +29,13 @@ protected:
     {
         // Tenths of an inch: a field with one decimal.
         return std::make_unique<SkinSlider>(
-            SkinSliderSetup{.x = 10,
-                            .y = y,
-                            .width = 200,
-                            .height = 30,
-                            .flags = kSkinActive,
+            SkinSliderSetup{.place = {.x = 10, .y = y, .width = 200, .height = 30, .flags = kSkinActive},
                             .count = 1575,
                             .step = 1,
                             .slot = slot,
                             .changedFlag = &changed,
                             .thumbWidth = 15,
-                            .face = "Arial",
-                            .weight = 400,
-                            .caption = "Size",
+                            .face = {.typeface = "Arial", .weight = 400, .caption = "Size"},
                             .options = SkinSlider::kValueField | SkinSlider::kOneDecimal,
                             .unit = " inch",
                             .linkCount = 1,
@@ -103,20 +97,14 @@ TEST_F(PrintSizeLinksTest, ViewingDistanceSetsBothMaxima)
     const int32_t values[] = {3, 4, 5};
     const HBitmap none[] = {nullptr, nullptr, nullptr};
     int32_t distanceSlot = 3;
-    SkinPictureSelector distance({.x = 10,
-                                  .y = 80,
-                                  .width = 186,
-                                  .height = 30,
-                                  .flags = kSkinActive,
+    SkinPictureSelector distance({.place = {.x = 10, .y = 80, .width = 186, .height = 30, .flags = kSkinActive},
                                   .normals = none,
                                   .presseds = none,
                                   .slot = &distanceSlot,
                                   .values = values,
                                   .changedFlag = &changed,
                                   .count = 3,
-                                  .face = "Arial",
-                                  .weight = 400,
-                                  .caption = "Distance",
+                                  .face = {.typeface = "Arial", .weight = 400, .caption = "Distance"},
                                   .popupTemplate = "POPUP2",
                                   .linkCount = 2,
                                   .changeCallback = PrintSizeLinks::ViewingDistanceChanged});

@@ -4,9 +4,8 @@
 
 namespace singlefx {
 
-SkinBitmap::SkinBitmap(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-                       HBitmap normal, HBitmap pressedBitmap)
-    : SkinControl(x, y, width, height, flags, parent), normalBitmap(normal), pressedBitmap(pressedBitmap)
+SkinBitmap::SkinBitmap(const SkinPlace& place, HBitmap normal, HBitmap pressedBitmap)
+    : SkinControl(place), normalBitmap(normal), pressedBitmap(pressedBitmap)
 {
 }
 

@@ -8,8 +8,7 @@ namespace singlefx {
 
 class SkinBitmap : public SkinControl {
 public:
-    SkinBitmap(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent, HBitmap normal,
-               HBitmap pressedBitmap);
+    SkinBitmap(const SkinPlace& place, HBitmap normal, HBitmap pressedBitmap);
 
     int32_t OnPaint(int32_t ex, int32_t ey, void* data, int32_t code) override;
     int32_t OnButtonUp(int32_t ex, int32_t ey, void* data, int32_t code) override;

@@ -41,7 +41,7 @@ bool PickThroughHost(const PluginGlobals* globals, int32_t rgb[3])
 }  // namespace
 
 SkinColorSelector::SkinColorSelector(const SkinColorSelectorSetup& setup)
-    : SkinPanel(setup.x, setup.y, setup.width, setup.height, setup.flags, setup.parent),
+    : SkinPanel(setup.place),
       swatchWidth(setup.swatchWidth),
       swatchHeight(setup.swatchHeight),
       red(setup.red),
@@ -49,18 +49,19 @@ SkinColorSelector::SkinColorSelector(const SkinColorSelectorSetup& setup)
       blue(setup.blue),
       changed(setup.changedFlag),
       links(static_cast<size_t>(setup.linkCount > 0 ? setup.linkCount : 0) + 1, nullptr),
-      spare(setup.spare),
       block(setup.block)
 {
     links[0] = this;
-    AddChild(new SkinLabel({.flags = kSkinActive | kSkinOwned,
-                            .parent = this,
-                            .text = setup.caption,
+    AddChild(new SkinLabel({.place = {.flags = kSkinActive | kSkinOwned, .parent = this},
                             .face = setup.face,
-                            .weight = setup.weight,
                             .window = parent != nullptr ? parent->GetWindow() : nullptr}));
-    swatch = new SkinHotSpot(WrapAdd(WrapSub(width, swatchWidth), 1), WrapSub(17, swatchHeight), swatchWidth,
-                             swatchHeight, kSkinActive | kSkinOwned, this, PickColor, this, 0, block);
+    swatch = new SkinHotSpot({.x = WrapAdd(WrapSub(width, swatchWidth), 1),
+                              .y = WrapSub(17, swatchHeight),
+                              .width = swatchWidth,
+                              .height = swatchHeight,
+                              .flags = kSkinActive | kSkinOwned,
+                              .parent = this},
+                             PickColor, this, block);
     AddChild(swatch);
     handlers[kSkinInit] = InitHandler;
 }

@@ -14,23 +14,15 @@ namespace singlefx {
 struct ParameterBlock;
 
 struct SkinColorSelectorSetup {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    uint32_t flags = 0;
-    SkinControl* parent = nullptr;
+    SkinPlace place;
     int32_t swatchWidth = 0;
     int32_t swatchHeight = 0;
     int32_t* red = nullptr;
     int32_t* green = nullptr;
     int32_t* blue = nullptr;
     int32_t* changedFlag = nullptr;
-    const char* face = nullptr;
-    int32_t weight = 0;
-    const char* caption = nullptr;
+    SkinFace face;
     int32_t linkCount = 0;
-    int32_t spare = 0;  // carried for callers, never read
     ParameterBlock* block = nullptr;
 };
 
@@ -54,7 +46,6 @@ public:
     int32_t* blue;
     int32_t* changed;
     std::vector<SkinControl*> links;  // the selector first
-    int32_t spare;                    // carried for callers, never read
     ParameterBlock* block;
 };
 

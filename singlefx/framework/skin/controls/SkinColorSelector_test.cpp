@@ -63,21 +63,14 @@ protected:
     // The colour stylizer's selector: 186 x 30 with a 60 x 11 swatch.
     SkinColorSelectorSetup SelectorAt(int32_t x, int32_t y, uint32_t flags, SkinControl* parent)
     {
-        return {.x = x,
-                .y = y,
-                .width = 186,
-                .height = 30,
-                .flags = flags,
-                .parent = parent,
+        return {.place = {.x = x, .y = y, .width = 186, .height = 30, .flags = flags, .parent = parent},
                 .swatchWidth = 60,
                 .swatchHeight = 11,
                 .red = &rgb[0],
                 .green = &rgb[1],
                 .blue = &rgb[2],
                 .changedFlag = &pickChanged,
-                .face = "Arial",
-                .weight = 400,
-                .caption = "Color",
+                .face = {.typeface = "Arial", .weight = 400, .caption = "Color"},
                 .block = block.get()};
     }
 

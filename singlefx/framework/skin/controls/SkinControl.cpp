@@ -28,8 +28,8 @@ bool ValidCode(int32_t code) { return code >= 0 && code < kSkinEventCount; }
 
 }  // namespace
 
-SkinControl::SkinControl(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent)
-    : x(x), y(y), width(width), height(height), parent(parent), flags(flags)
+SkinControl::SkinControl(const SkinPlace& place)
+    : x(place.x), y(place.y), width(place.width), height(place.height), parent(place.parent), flags(place.flags)
 {
     handlers[kSkinPaint] = PaintHandler;
     handlers[kSkinKeyChar] = KeyHandler;

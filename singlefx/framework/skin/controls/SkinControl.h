@@ -9,7 +9,7 @@ namespace singlefx {
 
 class SkinControl {
 public:
-    SkinControl(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent);
+    explicit SkinControl(const SkinPlace& place);
     virtual ~SkinControl();
     SkinControl(const SkinControl&) = delete;
     SkinControl& operator=(const SkinControl&) = delete;

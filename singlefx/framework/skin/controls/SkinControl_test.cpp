@@ -25,7 +25,7 @@ TEST(SkinControlDispatch, CodesOutsideTheTableCallNothing)
 
 TEST(SkinControlDispatch, EmptyHandlerFallsBackToCodeTwentyThenToZero)
 {
-    SkinControl control(0, 0, 10, 10, kSkinActive, nullptr);
+    SkinControl control({.width = 10, .height = 10, .flags = kSkinActive});
     control.handlers[kSkinRefresh] = nullptr;
     control.handlers[kSkinOther] = Answer9;
     EXPECT_EQ(Dispatch(&control, 0, 0, nullptr, kSkinRefresh), 9);
@@ -33,7 +33,7 @@ TEST(SkinControlDispatch, EmptyHandlerFallsBackToCodeTwentyThenToZero)
     control.handlers[kSkinOther] = nullptr;
     EXPECT_EQ(Dispatch(&control, 0, 0, nullptr, kSkinRefresh), 0);
     // The default table calls the virtual operations, which answer 1.
-    SkinControl plain(0, 0, 10, 10, kSkinActive, nullptr);
+    SkinControl plain({.width = 10, .height = 10, .flags = kSkinActive});
     for (int32_t code : {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 20}) {
         SCOPED_TRACE(code);
         EXPECT_EQ(Dispatch(&plain, 0, 0, nullptr, code), 1);
@@ -44,7 +44,7 @@ TEST(SkinControlDispatch, EmptyHandlerFallsBackToCodeTwentyThenToZero)
 
 TEST(SkinControlGeometry, HitTestCountsAllFourEdges)
 {
-    SkinControl control(10, 20, 30, 40, kSkinActive, nullptr);
+    SkinControl control({.x = 10, .y = 20, .width = 30, .height = 40, .flags = kSkinActive});
     struct Case {
         int32_t x, y, hit;
     };
@@ -59,15 +59,15 @@ TEST(SkinControlGeometry, HitTestCountsAllFourEdges)
 TEST(SkinControlGeometry, RectangleWidthFollowsTheBuild)
 {
     // 16 bits of every edge are kept.
-    SkinControl far(65536 + 10, 0, 5, 5, kSkinActive, nullptr);
+    SkinControl far({.x = 65536 + 10, .width = 5, .height = 5, .flags = kSkinActive});
     EXPECT_EQ(HitTest(&far, 12, 2), 1);
     EXPECT_EQ(HitTest(&far, 65536 + 12, 2), 0);
 }
 
 TEST(SkinControlGeometry, AbsolutePositionAddsTheParents)
 {
-    SkinControl outer(100, 50, 200, 200, kSkinActive, nullptr);
-    SkinControl inner(10, 20, 5, 5, kSkinActive, &outer);
+    SkinControl outer({.x = 100, .y = 50, .width = 200, .height = 200, .flags = kSkinActive});
+    SkinControl inner({.x = 10, .y = 20, .width = 5, .height = 5, .flags = kSkinActive, .parent = &outer});
     EXPECT_EQ(inner.AbsoluteX(), 110);
     EXPECT_EQ(inner.AbsoluteY(), 70);
 }
@@ -75,8 +75,8 @@ TEST(SkinControlGeometry, AbsolutePositionAddsTheParents)
 TEST(SkinControlInvalidate, CornerRules)
 {
     // Control at absolute (110, 70) .. (130, 90) inside a parent at (100, 50).
-    SkinControl parent(100, 50, 200, 200, kSkinActive, nullptr);
-    SkinControl control(10, 20, 20, 20, kSkinActive, &parent);
+    SkinControl parent({.x = 100, .y = 50, .width = 200, .height = 200, .flags = kSkinActive});
+    SkinControl control({.x = 10, .y = 20, .width = 20, .height = 20, .flags = kSkinActive, .parent = &parent});
     struct Case {
         const char* name;
         int32_t left, top, right, bottom;

@@ -7,20 +7,18 @@
 namespace singlefx {
 
 SkinDragArea::SkinDragArea(const SkinDragAreaSetup& setup)
-    : SkinBitmap(setup.x, setup.y, setup.width, setup.height, setup.flags, setup.parent, nullptr, nullptr),
+    : SkinBitmap(setup.place, nullptr, nullptr),
       window(setup.window),
       windowX(setup.windowX),
       windowY(setup.windowY),
       windowWidth(setup.windowWidth),
-      windowHeight(setup.windowHeight),
-      spare(setup.spare)
+      windowHeight(setup.windowHeight)
 {
 }
 
 void SkinDragArea::Reset()
 {
     window = nullptr;
-    spare = 0;
     SkinBitmap::Reset();
 }
 

@@ -7,19 +7,13 @@
 namespace singlefx {
 
 struct SkinDragAreaSetup {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    uint32_t flags = 0;
-    SkinControl* parent = nullptr;
+    SkinPlace place;
     // Where the window to move is when the area is made.
     int32_t windowX = 0;
     int32_t windowY = 0;
     int32_t windowWidth = 0;
     int32_t windowHeight = 0;
     HWindow window = nullptr;
-    int32_t spare = 0;  // carried for callers, never read
 };
 
 class SkinDragArea : public SkinBitmap {
@@ -42,7 +36,6 @@ public:
     int32_t windowY;
     int32_t windowWidth;
     int32_t windowHeight;
-    int32_t spare;  // carried for callers, never read
 };
 
 }  // namespace singlefx

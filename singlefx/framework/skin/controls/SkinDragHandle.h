@@ -7,9 +7,8 @@ namespace singlefx {
 
 class SkinDragHandle : public SkinDragTracker {
 public:
-    SkinDragHandle(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-                   SkinDragCallback leftCallback, SkinDragCallback rightCallback, void* user)
-        : SkinDragTracker(x, y, width, height, flags, parent, nullptr, leftCallback, rightCallback, user)
+    SkinDragHandle(const SkinPlace& place, SkinDragCallback leftCallback, SkinDragCallback rightCallback, void* user)
+        : SkinDragTracker(place, nullptr, leftCallback, rightCallback, user)
     {
     }
 

@@ -4,13 +4,9 @@
 
 namespace singlefx {
 
-SkinDragTracker::SkinDragTracker(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-                                 SkinControl* parent, HBitmap bitmap, SkinDragCallback leftCallback,
+SkinDragTracker::SkinDragTracker(const SkinPlace& place, HBitmap bitmap, SkinDragCallback leftCallback,
                                  SkinDragCallback rightCallback, void* user)
-    : SkinBitmap(x, y, width, height, flags, parent, bitmap, nullptr),
-      leftCallback(leftCallback),
-      rightCallback(rightCallback),
-      user(user)
+    : SkinBitmap(place, bitmap, nullptr), leftCallback(leftCallback), rightCallback(rightCallback), user(user)
 {
 }
 

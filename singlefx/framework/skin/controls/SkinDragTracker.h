@@ -14,8 +14,8 @@ using SkinDragCallback = int32_t (*)(void* user, int32_t dx, int32_t dy, void* d
 
 class SkinDragTracker : public SkinBitmap {
 public:
-    SkinDragTracker(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-                    HBitmap bitmap, SkinDragCallback leftCallback, SkinDragCallback rightCallback, void* user);
+    SkinDragTracker(const SkinPlace& place, HBitmap bitmap, SkinDragCallback leftCallback,
+                    SkinDragCallback rightCallback, void* user);
     void SetCallbacks(SkinDragCallback left, SkinDragCallback right, void* newUser);
 
     void Reset() override;

@@ -16,9 +16,7 @@ int32_t FocusLostHandler(SkinControl* c, int32_t x, int32_t y, void* d, int32_t 
 
 }  // namespace
 
-SkinEditControl::SkinEditControl(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-                                 SkinControl* parent)
-    : SkinControl(x, y, width, height, flags, parent)
+SkinEditControl::SkinEditControl(const SkinPlace& place) : SkinControl(place)
 {
     handlers[kSkinFocusGained] = FocusGainedHandler;
     handlers[kSkinFocusLost] = FocusLostHandler;

@@ -9,7 +9,7 @@ namespace singlefx {
 
 class SkinEditControl : public SkinControl {
 public:
-    SkinEditControl(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent);
+    explicit SkinEditControl(const SkinPlace& place);
 
     void Reset() override;
     int32_t OnPaint(int32_t ex, int32_t ey, void* data, int32_t code) override = 0;

@@ -7,18 +7,8 @@ namespace singlefx {
 
 class SkinHotSpot : public SkinImageButton {
 public:
-    SkinHotSpot(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-                SkinButtonCallback callback, void* user1, int32_t spare, void* user2)
-        : SkinImageButton({.x = x,
-                           .y = y,
-                           .width = width,
-                           .height = height,
-                           .flags = flags,
-                           .parent = parent,
-                           .callback = callback,
-                           .user1 = user1,
-                           .spare = spare,
-                           .user2 = user2})
+    SkinHotSpot(const SkinPlace& place, SkinButtonCallback callback, void* user1, void* user2)
+        : SkinImageButton({.place = place, .callback = callback, .user1 = user1, .user2 = user2})
     {
     }
 

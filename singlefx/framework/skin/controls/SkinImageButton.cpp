@@ -3,10 +3,8 @@
 namespace singlefx {
 
 SkinImageButton::SkinImageButton(const SkinImageButtonSetup& setup)
-    : SkinBitmap(setup.x, setup.y, setup.width, setup.height, setup.flags, setup.parent, setup.normalBitmap,
-                 setup.pressedBitmap),
+    : SkinBitmap(setup.place, setup.normalBitmap, setup.pressedBitmap),
       callback(setup.callback),
-      spare(setup.spare),
       user1(setup.user1),
       user2(setup.user2)
 {
@@ -15,7 +13,6 @@ SkinImageButton::SkinImageButton(const SkinImageButtonSetup& setup)
 void SkinImageButton::Reset()
 {
     callback = nullptr;
-    spare = 0;
     user1 = nullptr;
     user2 = nullptr;
     SkinBitmap::Reset();

@@ -11,17 +11,11 @@ namespace singlefx {
 using SkinButtonCallback = int32_t (*)(void* user1, int32_t x, int32_t y, void* data, int32_t code, void* user2);
 
 struct SkinImageButtonSetup {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    uint32_t flags = 0;
-    SkinControl* parent = nullptr;
+    SkinPlace place;
     HBitmap normalBitmap = nullptr;
     HBitmap pressedBitmap = nullptr;
     SkinButtonCallback callback = nullptr;
     void* user1 = nullptr;
-    int32_t spare = 0;  // carried for callers, never read
     void* user2 = nullptr;
 };
 
@@ -35,7 +29,6 @@ public:
     virtual void* GetData() const { return user2; }
 
     SkinButtonCallback callback;
-    int32_t spare;  // carried for callers, never read
     void* user1;
     void* user2;
 };

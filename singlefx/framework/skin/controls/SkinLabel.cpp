@@ -17,18 +17,18 @@ void CopyBounded(char* target, size_t size, const char* source)
 }  // namespace
 
 SkinLabel::SkinLabel(const SkinLabelSetup& setup)
-    : SkinTextControl(setup.x, setup.y, setup.width, setup.height, setup.flags, setup.parent),
+    : SkinTextControl(setup.place),
       window(setup.window),
       xOffset(setup.xOffset),
       yOffset(setup.yOffset),
-      weight(setup.weight),
+      weight(setup.face.weight),
       alignment(setup.alignment),
       textColour(setup.textColour),
       backColour(setup.backColour)
 {
-    CopyBounded(text, sizeof text, setup.text);
-    CopyBounded(previous, sizeof previous, setup.text);
-    CopyBounded(face, sizeof face, setup.face);
+    CopyBounded(text, sizeof text, setup.face.caption);
+    CopyBounded(previous, sizeof previous, setup.face.caption);
+    CopyBounded(face, sizeof face, setup.face.typeface);
 }
 
 void SkinLabel::Reset()

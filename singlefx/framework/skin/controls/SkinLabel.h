@@ -6,18 +6,11 @@
 
 namespace singlefx {
 
-// What a label is made with: the members in the order the constructor used
-// to take them, then the two colours, which were set after construction.
+// What a label is made with: its place, its face and first text, the window
+// it draws into, where the text sits, and its two colours.
 struct SkinLabelSetup {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    uint32_t flags = 0;
-    SkinControl* parent = nullptr;
-    const char* text = nullptr;
-    const char* face = nullptr;
-    int32_t weight = 0;
+    SkinPlace place;
+    SkinFace face;  // its caption is the text the label opens with
     HWindow window = nullptr;
     int32_t xOffset = 0;
     int32_t yOffset = 0;

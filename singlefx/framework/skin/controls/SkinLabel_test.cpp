@@ -30,14 +30,8 @@ protected:
     }
     SkinLabelSetup At(int32_t x, int32_t y, int32_t width, const char* text = "")
     {
-        return {.x = x,
-                .y = y,
-                .width = width,
-                .height = 12,
-                .flags = kSkinActive,
-                .text = text,
-                .face = "Arial",
-                .weight = 400,
+        return {.place = {.x = x, .y = y, .width = width, .height = 12, .flags = kSkinActive},
+                .face = {.typeface = "Arial", .weight = 400, .caption = text},
                 .window = target};
     }
 

@@ -22,8 +22,7 @@ int32_t PanelFocusLostHandler(SkinControl* c, int32_t x, int32_t y, void* d, int
 
 }  // namespace
 
-SkinPanel::SkinPanel(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent)
-    : SkinControl(x, y, width, height, flags, parent)
+SkinPanel::SkinPanel(const SkinPlace& place) : SkinControl(place)
 {
     handlers[kSkinFocusLost] = PanelFocusLostHandler;
     handlers[kSkinFocusGained] = PanelFocusGainedHandler;

@@ -17,7 +17,7 @@ struct SkinChildNode {
 
 class SkinPanel : public SkinControl {
 public:
-    SkinPanel(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent);
+    explicit SkinPanel(const SkinPlace& place);
     ~SkinPanel() override;
 
     // Deletes the owned children, keeps the others, then the base reset.

@@ -26,7 +26,7 @@ TEST(SkinPanelChildren, OwnedChildrenDieWithThePanelOthersSurvive)
     int deaths = 0;
     Tracked kept(0, 0, kSkinActive, nullptr, &deaths);
     {
-        SkinPanel panel(0, 0, 100, 100, kSkinActive, nullptr);
+        SkinPanel panel({.width = 100, .height = 100, .flags = kSkinActive});
         panel.AddChild(new Tracked(0, 0, kSkinActive | kSkinOwned, &panel, &deaths));
         panel.AddChild(&kept);
         auto* removed = new Tracked(0, 0, kSkinActive | kSkinOwned, &panel, &deaths);
@@ -47,7 +47,7 @@ TEST(SkinPanelChildren, TabOrdersAndNextFocusable)
     ProbeControl a(0, 0, 5, 5, kSkinActive | kSkinFocusable, nullptr);
     ProbeControl b(0, 0, 5, 5, kSkinActive | kSkinFocusable, nullptr);
     ProbeControl c(0, 0, 5, 5, kSkinActive | kSkinFocusable, nullptr);
-    SkinPanel panel(0, 0, 100, 100, kSkinActive, nullptr);
+    SkinPanel panel({.width = 100, .height = 100, .flags = kSkinActive});
     int32_t order = 5;
     EXPECT_EQ(panel.NextFocusable(order), nullptr);
     EXPECT_EQ(order, 0);
@@ -78,7 +78,7 @@ TEST(SkinPanelRouting, FrontChildWinsAndRaisedChildComesFirst)
     ProbeControl first(0, 0, 50, 50, kSkinActive, nullptr);
     ProbeControl raised(20, 20, 50, 50, kSkinActive | kSkinRaise, nullptr);
     ProbeControl hidden(0, 0, 100, 100, 0, nullptr);
-    SkinPanel panel(10, 10, 100, 100, kSkinActive, nullptr);
+    SkinPanel panel({.x = 10, .y = 10, .width = 100, .height = 100, .flags = kSkinActive});
     panel.AddChild(&hidden);
     panel.AddChild(&first);
     panel.AddChild(&raised);
@@ -99,7 +99,7 @@ TEST(SkinPanelRouting, CaptureHoldsFromPressToRelease)
 {
     ProbeControl a(0, 0, 20, 20, kSkinActive, nullptr);
     ProbeControl b(50, 50, 20, 20, kSkinActive, nullptr);
-    SkinPanel panel(0, 0, 100, 100, kSkinActive, nullptr);
+    SkinPanel panel({.width = 100, .height = 100, .flags = kSkinActive});
     panel.AddChild(&a);
     panel.AddChild(&b);
     Dispatch(&panel, 5, 5, nullptr, kSkinLeftDown);
@@ -120,7 +120,7 @@ TEST(SkinPanelRouting, CaptureHoldsFromPressToRelease)
 
 TEST(SkinPanelRouting, RemovingTheCapturedOrFocusedChildForgetsIt)
 {
-    SkinPanel panel(0, 0, 100, 100, kSkinActive, nullptr);
+    SkinPanel panel({.width = 100, .height = 100, .flags = kSkinActive});
     auto* child = new ProbeControl(0, 0, 20, 20, kSkinActive | kSkinOwned | kSkinFocusable, &panel);
     panel.AddChild(child);
     Dispatch(&panel, 5, 5, nullptr, kSkinLeftDown);
@@ -137,7 +137,7 @@ TEST(SkinPanelFocus, PressMovesTheFocusAndOthersOnlyUnfocus)
     ProbeControl a(0, 0, 20, 20, kSkinActive | kSkinFocusable, nullptr);
     ProbeControl b(30, 0, 20, 20, kSkinActive | kSkinFocusable, nullptr);
     ProbeControl plain(60, 0, 20, 20, kSkinActive, nullptr);
-    SkinPanel panel(0, 0, 100, 100, kSkinActive, nullptr);
+    SkinPanel panel({.width = 100, .height = 100, .flags = kSkinActive});
     panel.AddChild(&a);
     panel.AddChild(&b);
     panel.AddChild(&plain);
@@ -161,7 +161,7 @@ TEST(SkinPanelFocus, PressMovesTheFocusAndOthersOnlyUnfocus)
 TEST(SkinPanelFocus, NextFocusWithoutFocusableChildrenFocusesNothing)
 {
     ProbeControl plain(0, 0, 20, 20, kSkinActive, nullptr);
-    SkinPanel panel(0, 0, 100, 100, kSkinActive, nullptr);
+    SkinPanel panel({.width = 100, .height = 100, .flags = kSkinActive});
     panel.AddChild(&plain);
     EXPECT_EQ(Dispatch(&panel, 0, 0, nullptr, kSkinNextFocus), 0);
     EXPECT_EQ(Dispatch(&panel, 0, 0, nullptr, kSkinFocusGained), 0);
@@ -180,9 +180,9 @@ TEST_F(SkinPanelPaint, FrontChildIsPaintedLastAndOnlyDirtyChildrenPaint)
         "CANVAS", nullptr, [](HWindow, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; }, nullptr);
     const HBitmap red = platform.LoadBitmap("RED");
     const HBitmap blue = platform.LoadBitmap("BLUE");
-    SkinBitmap first(0, 0, 40, 40, kSkinActive, nullptr, red, nullptr);
-    SkinBitmap second(20, 20, 40, 40, kSkinActive, nullptr, blue, nullptr);
-    SkinPanel panel(0, 0, 100, 100, kSkinActive, nullptr);
+    SkinBitmap first({.width = 40, .height = 40, .flags = kSkinActive}, red, nullptr);
+    SkinBitmap second({.x = 20, .y = 20, .width = 40, .height = 40, .flags = kSkinActive}, blue, nullptr);
+    SkinPanel panel({.width = 100, .height = 100, .flags = kSkinActive});
     panel.AddChild(&first);
     panel.AddChild(&second);
     SkinRect all = MakeSkinRect(0, 0, 100, 100);

@@ -49,32 +49,28 @@ int32_t PictureSelectorInitHandler(SkinControl* c, int32_t x, int32_t y, void* d
 }  // namespace
 
 SkinPictureSelector::SkinPictureSelector(const SkinPictureSelectorSetup& setup)
-    : SkinPanel(setup.x, setup.y, setup.width, setup.height, setup.flags, setup.parent),
+    : SkinPanel(setup.place),
       window(setup.window),
       popupTemplate(setup.popupTemplate != nullptr ? std::string(setup.popupTemplate).substr(0, 255) : std::string()),
-      caption(setup.caption != nullptr ? setup.caption : ""),
+      caption(setup.face.caption != nullptr ? setup.face.caption : ""),
       slot(setup.slot),
       links(static_cast<size_t>(setup.linkCount > 0 ? setup.linkCount : 0) + 1, nullptr),
       changeCallback(setup.changeCallback),
       callbackUser(setup.callbackUser)
 {
     links[0] = this;
-    AddChild(new SkinLabel({.flags = kSkinActive | kSkinOwned,
-                            .parent = this,
-                            .text = setup.caption,
-                            .face = setup.face,
-                            .weight = setup.weight,
-                            .window = window}));
-    popupList = new SkinPopupList({.spacing = -1,
-                                   .flags = kSkinOwned,
-                                   .parent = this,
-                                   .window = window,
-                                   .normals = setup.normals,
-                                   .presseds = setup.presseds,
-                                   .slot = slot,
-                                   .values = setup.values,
-                                   .changedFlag = setup.changedFlag,
-                                   .count = setup.count});
+    AddChild(new SkinLabel(
+        {.place = {.flags = kSkinActive | kSkinOwned, .parent = this}, .face = setup.face, .window = window}));
+    popupList = new SkinPopupList({.column = {.spacing = -1,
+                                              .flags = kSkinOwned,
+                                              .parent = this,
+                                              .normals = setup.normals,
+                                              .presseds = setup.presseds,
+                                              .slot = slot,
+                                              .values = setup.values,
+                                              .changedFlag = setup.changedFlag,
+                                              .count = setup.count},
+                                   .window = window});
     AddChild(popupList);
     BuildChoiceButton(slot != nullptr ? popupList->FindByValue(*slot) : nullptr);
     handlers[kSkinInit] = PictureSelectorInitHandler;
@@ -92,12 +88,12 @@ void SkinPictureSelector::BuildChoiceButton(const SkinImageButton* entry)
 {
     if (entry == nullptr)
         return;
-    choiceButton = new SkinPressButton({.x = width - entry->width + 1,
-                                        .y = 17 - entry->height,
-                                        .width = entry->width,
-                                        .height = entry->height,
-                                        .flags = kSkinActive | kSkinOwned,
-                                        .parent = this,
+    choiceButton = new SkinPressButton({.place = {.x = width - entry->width + 1,
+                                                  .y = 17 - entry->height,
+                                                  .width = entry->width,
+                                                  .height = entry->height,
+                                                  .flags = kSkinActive | kSkinOwned,
+                                                  .parent = this},
                                         .normalBitmap = entry->normalBitmap,
                                         .pressedBitmap = entry->pressedBitmap,
                                         .callback = OpenPopup,

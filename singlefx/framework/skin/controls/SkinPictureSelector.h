@@ -15,12 +15,7 @@
 namespace singlefx {
 
 struct SkinPictureSelectorSetup {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    uint32_t flags = 0;
-    SkinControl* parent = nullptr;
+    SkinPlace place;
     HWindow window = nullptr;
     const HBitmap* normals = nullptr;   // one per entry
     const HBitmap* presseds = nullptr;  // one per entry
@@ -28,9 +23,7 @@ struct SkinPictureSelectorSetup {
     const int32_t* values = nullptr;  // one per entry
     int32_t* changedFlag = nullptr;
     int32_t count = 0;
-    const char* face = nullptr;
-    int32_t weight = 0;
-    const char* caption = nullptr;
+    SkinFace face;
     const char* popupTemplate = nullptr;  // the dialog template the popup opens from
     int32_t linkCount = 0;
     SkinChangeCallback changeCallback = nullptr;

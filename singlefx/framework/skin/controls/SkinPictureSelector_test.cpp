@@ -36,30 +36,25 @@ public:
                 normals[i] = EffectDialog::LoadBitmap(binding, ("FILTER_BUTTONUP_BITMAP" + n).c_str());
                 presseds[i] = EffectDialog::LoadBitmap(binding, ("FILTER_BUTTONDOWN_BITMAP" + n).c_str());
             }
-            selector = new SkinPictureSelector({.x = 10,
-                                                .y = 100,
-                                                .width = 186,
-                                                .height = 30,
-                                                .flags = kSkinActive | kSkinOwned,
-                                                .parent = &r,
-                                                .window = r.window,
-                                                .normals = normals,
-                                                .presseds = presseds,
-                                                .slot = &slot,
-                                                .values = kValues,
-                                                .changedFlag = &changed,
-                                                .count = 3,
-                                                .face = "Arial",
-                                                .weight = 400,
-                                                .caption = "Color Set",
-                                                .popupTemplate = popupTemplate,
-                                                .changeCallback = [](SkinControl** links, void* user) -> int32_t {
-                                                    auto* self = static_cast<SkinPictureSelectorTest*>(user);
-                                                    EXPECT_EQ(links[0], self->selector);
-                                                    ++self->callbacks;
-                                                    return 0;
-                                                },
-                                                .callbackUser = this});
+            selector = new SkinPictureSelector(
+                {.place =
+                     {.x = 10, .y = 100, .width = 186, .height = 30, .flags = kSkinActive | kSkinOwned, .parent = &r},
+                 .window = r.window,
+                 .normals = normals,
+                 .presseds = presseds,
+                 .slot = &slot,
+                 .values = kValues,
+                 .changedFlag = &changed,
+                 .count = 3,
+                 .face = {.typeface = "Arial", .weight = 400, .caption = "Color Set"},
+                 .popupTemplate = popupTemplate,
+                 .changeCallback = [](SkinControl** links, void* user) -> int32_t {
+                     auto* self = static_cast<SkinPictureSelectorTest*>(user);
+                     EXPECT_EQ(links[0], self->selector);
+                     ++self->callbacks;
+                     return 0;
+                 },
+                 .callbackUser = this});
             r.AddChild(selector);
             probe = new ProbeControl(390, 290, 5, 5, kSkinActive | kSkinOwned, &r);
             r.AddChild(probe);

@@ -7,7 +7,7 @@
 namespace singlefx {
 
 SkinPopupColumn::SkinPopupColumn(const SkinPopupColumnSetup& setup)
-    : SkinPanel(setup.x, setup.y, 0, 0, setup.flags, setup.parent),
+    : SkinPanel({.x = setup.x, .y = setup.y, .flags = setup.flags, .parent = setup.parent}),
       values(setup.values != nullptr && setup.count > 0 ? setup.values : nullptr,
              setup.values != nullptr && setup.count > 0 ? setup.values + setup.count : nullptr),
       savedValue(setup.slot != nullptr ? *setup.slot : 0),
@@ -30,12 +30,12 @@ SkinPopupColumn::SkinPopupColumn(const SkinPopupColumnSetup& setup)
     height = spacing < 0 ? total - spacing : total;
     int32_t top = std::max(0, spacing);
     for (int32_t i = 0; i < entryCount; ++i) {
-        AddChild(new SkinImageButton({.x = (width - sizes[i].width) / 2,
-                                      .y = top,
-                                      .width = sizes[i].width,
-                                      .height = sizes[i].height,
-                                      .flags = kSkinActive | kSkinOwned | kSkinRaise,
-                                      .parent = this,
+        AddChild(new SkinImageButton({.place = {.x = (width - sizes[i].width) / 2,
+                                                .y = top,
+                                                .width = sizes[i].width,
+                                                .height = sizes[i].height,
+                                                .flags = kSkinActive | kSkinOwned | kSkinRaise,
+                                                .parent = this},
                                       .normalBitmap = setup.normals[i],
                                       .pressedBitmap = setup.presseds != nullptr ? setup.presseds[i] : nullptr,
                                       .callback = EntryChosen,

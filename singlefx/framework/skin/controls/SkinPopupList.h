@@ -6,41 +6,15 @@
 
 namespace singlefx {
 
-// A column's setup with the window the list draws into after the parent.
+// A column's setup and the window the list draws into.
 struct SkinPopupListSetup {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t margin = 0;
-    int32_t spacing = 0;
-    uint32_t flags = 0;
-    SkinControl* parent = nullptr;
+    SkinPopupColumnSetup column;
     HWindow window = nullptr;
-    const HBitmap* normals = nullptr;
-    const HBitmap* presseds = nullptr;
-    int32_t* slot = nullptr;
-    const int32_t* values = nullptr;
-    int32_t* changedFlag = nullptr;
-    int32_t count = 0;
 };
 
 class SkinPopupList : public SkinPopupColumn {
 public:
-    explicit SkinPopupList(const SkinPopupListSetup& setup)
-        : SkinPopupColumn({.x = setup.x,
-                           .y = setup.y,
-                           .margin = setup.margin,
-                           .spacing = setup.spacing,
-                           .flags = setup.flags,
-                           .parent = setup.parent,
-                           .normals = setup.normals,
-                           .presseds = setup.presseds,
-                           .slot = setup.slot,
-                           .values = setup.values,
-                           .changedFlag = setup.changedFlag,
-                           .count = setup.count}),
-          ownWindow(setup.window)
-    {
-    }
+    explicit SkinPopupList(const SkinPopupListSetup& setup) : SkinPopupColumn(setup.column), ownWindow(setup.window) {}
 
     void Reset() override
     {

@@ -61,9 +61,8 @@ Point MakePoint(int32_t h, int32_t v) { return Point{Narrow(v), Narrow(h)}; }
 
 void SkinPreview::SetEffect(EffectOperation processTile) { previewEffect = processTile; }
 
-SkinPreview::SkinPreview(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-                         int32_t* zoomReference, PluginGlobals* globals, ParameterBlock* block)
-    : SkinDragTracker(x, y, width, height, flags, parent, nullptr, OnDrag, nullptr, this),
+SkinPreview::SkinPreview(const SkinPlace& place, int32_t* zoomReference, PluginGlobals* globals, ParameterBlock* block)
+    : SkinDragTracker(place, nullptr, OnDrag, nullptr, this),
       globals(globals),
       block(block),
       zoomReference(zoomReference)

@@ -14,8 +14,7 @@ namespace singlefx {
 
 class SkinPreview : public SkinDragTracker {
 public:
-    SkinPreview(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-                int32_t* zoomReference, PluginGlobals* globals, ParameterBlock* block);
+    SkinPreview(const SkinPlace& place, int32_t* zoomReference, PluginGlobals* globals, ParameterBlock* block);
     ~SkinPreview() override;
 
     // The effect's tile operation the previews of this module run.

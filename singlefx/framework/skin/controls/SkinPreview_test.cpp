@@ -179,8 +179,9 @@ protected:
             platform.CanvasOf(window)->Image().Fill(kSkin);
             host->block.dialogWindow = window;
         }
-        preview = std::make_unique<SkinPreview>(kAreaX, kAreaY, kAreaWidth, kAreaHeight, kSkinActive, nullptr,
-                                                &host->block.zoom, &host->globals, &host->block);
+        preview = std::make_unique<SkinPreview>(
+            SkinPlace{.x = kAreaX, .y = kAreaY, .width = kAreaWidth, .height = kAreaHeight, .flags = kSkinActive},
+            &host->block.zoom, &host->globals, &host->block);
     }
 
     void Drag(int32_t dx, int32_t dy)
@@ -410,21 +411,20 @@ protected:
         preview.reset();
         SamplingHost& h = *host;
         h.block.zoom = SkinPreview::FitZoom(h.record.filterRect, kAreaWidth, kAreaHeight);
-        root = new SkinWindow(0, 0, 500, 420, kSkinActive, nullptr, window, nullptr);
+        root = new SkinWindow({.width = 500, .height = 420, .flags = kSkinActive}, window, nullptr);
         h.block.rootControl = root;
-        label = new SkinLabel({.x = 427,
-                               .y = 40,
-                               .width = 50,
-                               .height = 12,
-                               .flags = kSkinActive | kSkinOwned,
-                               .parent = root,
-                               .text = "1:1",
-                               .face = "Arial",
-                               .weight = 400,
-                               .window = window});
+        label = new SkinLabel(
+            {.place = {.x = 427, .y = 40, .width = 50, .height = 12, .flags = kSkinActive | kSkinOwned, .parent = root},
+             .face = {.typeface = "Arial", .weight = 400, .caption = "1:1"},
+             .window = window});
         root->AddChild(label);
         h.block.zoomLabel = label;
-        auto* shown = new SkinPreview(kAreaX, kAreaY, kAreaWidth, kAreaHeight, kSkinActive | kSkinOwned, root,
+        auto* shown = new SkinPreview({.x = kAreaX,
+                                       .y = kAreaY,
+                                       .width = kAreaWidth,
+                                       .height = kAreaHeight,
+                                       .flags = kSkinActive | kSkinOwned,
+                                       .parent = root},
                                       &h.block.zoom, &h.globals, &h.block);
         root->AddChild(shown);
         shownPreview = shown;
@@ -490,11 +490,7 @@ TEST_P(ZoomCommandTest, AccelerationTogglesFlagLookAndRefreshes)
     Build(600, 400);
     HBitmap off = reinterpret_cast<HBitmap>(0x10);
     HBitmap on = reinterpret_cast<HBitmap>(0x20);
-    SkinImageButton button({.x = 173,
-                            .y = 331,
-                            .width = 37,
-                            .height = 18,
-                            .flags = kSkinActive,
+    SkinImageButton button({.place = {.x = 173, .y = 331, .width = 37, .height = 18, .flags = kSkinActive},
                             .normalBitmap = off,
                             .pressedBitmap = off});
     host->block.accelerationButton = &button;
@@ -660,8 +656,9 @@ TEST_P(SkinPreviewOnFxhostTest, FetchWindowingDragAndZoomAsTheHostServesThem)
     const Step steps[] = {
         {"opens at 1:1 with a centred window of three areas each way",
          [&] {
-             preview = std::make_unique<SkinPreview>(kAreaX, kAreaY, kAreaWidth, kAreaHeight, kSkinActive, nullptr,
-                                                     &block.zoom, &globals, &block);
+             preview = std::make_unique<SkinPreview>(
+                 SkinPlace{.x = kAreaX, .y = kAreaY, .width = kAreaWidth, .height = kAreaHeight, .flags = kSkinActive},
+                 &block.zoom, &globals, &block);
              preview->Process();
          },
          1, 1, "172,23,928,677", "252,218,504,436", "71,232", 424, 241, true},

@@ -8,9 +8,8 @@ namespace singlefx {
 
 class SkinRangedPanel : public SkinPanel {
 public:
-    SkinRangedPanel(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-                    uint32_t count, int32_t step, int32_t position, int32_t* slot)
-        : SkinPanel(x, y, width, height, flags, parent), count(count), step(step), position(position), slot(slot)
+    SkinRangedPanel(const SkinPlace& place, uint32_t count, int32_t step, int32_t position, int32_t* slot)
+        : SkinPanel(place), count(count), step(step), position(position), slot(slot)
     {
     }
 

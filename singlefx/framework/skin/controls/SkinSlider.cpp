@@ -25,12 +25,11 @@ int32_t ClampToInt32(int64_t value)
 }  // namespace
 
 SkinSlider::SkinSlider(const SkinSliderSetup& setup)
-    : SkinRangedPanel(setup.x, setup.y, setup.width, setup.height, setup.flags, setup.parent, setup.count, setup.step,
-                      setup.initial, setup.slot),
+    : SkinRangedPanel(setup.place, setup.count, setup.step, setup.initial, setup.slot),
       window(setup.window),
       options(setup.options),
-      windowX(setup.x),
-      windowY(setup.y),
+      windowX(setup.place.x),
+      windowY(setup.place.y),
       thumbWidth(setup.thumbWidth),
       changed(setup.changedFlag),
       links(static_cast<size_t>(setup.linkCount > 0 ? setup.linkCount : 0) + 1, nullptr),
@@ -53,54 +52,47 @@ SkinSlider::SkinSlider(const SkinSliderSetup& setup)
     int32_t thumbPosition = setup.initial < 0 ? 0 : setup.initial;
     if (count > 0 && static_cast<uint32_t>(thumbPosition) >= count)
         thumbPosition = Step() * static_cast<int32_t>((count - 1) / static_cast<uint32_t>(Step()));
-    thumb = new SkinDragHandle(static_cast<int32_t>(initialPixels * thumbPosition), 0, thumbSize, height,
-                               kSkinActive | kSkinOwned, this, DragThumb, DragThumbLive, this);
+    constexpr uint32_t kPart = kSkinActive | kSkinOwned;
+    thumb = new SkinDragHandle({.x = static_cast<int32_t>(initialPixels * thumbPosition),
+                                .width = thumbSize,
+                                .height = height,
+                                .flags = kPart,
+                                .parent = this},
+                               DragThumb, DragThumbLive, this);
     AddChild(thumb);
-    track = new SkinHotSpot(0, 0, width, height, kSkinActive | kSkinOwned, this, TrackClick, this, 0, nullptr);
+    track =
+        new SkinHotSpot({.width = width, .height = height, .flags = kPart, .parent = this}, TrackClick, this, nullptr);
     if (slot != nullptr)
         *slot = setup.initial;
-    caption = new SkinLabel({.x = half,
-                             .width = width / 2,
-                             .height = 12,
-                             .flags = kSkinActive | kSkinOwned,
-                             .parent = this,
-                             .text = setup.caption,
+    caption = new SkinLabel({.place = {.x = half, .width = width / 2, .height = 12, .flags = kPart, .parent = this},
                              .face = setup.face,
-                             .weight = setup.weight,
                              .window = window});
     AddChild(caption);
     const int32_t stepNow = Step();
     if ((options & kValueField) != 0) {
         flags |= kSkinFocusable;
         const int32_t scale = (options & kTwoDecimals) != 0 ? 100 : ((options & kOneDecimal) != 0 ? 10 : 0);
-        field = new SkinValueField({.x = width - width / 2,
-                                    .y = 0,
-                                    .width = width / 2 - half - 1,
-                                    .height = 12,
-                                    .flags = kSkinActive | kSkinOwned | kSkinFocusable,
-                                    .parent = this,
+        field = new SkinValueField({.place = {.x = width - width / 2,
+                                              .width = width / 2 - half - 1,
+                                              .height = 12,
+                                              .flags = kPart | kSkinFocusable,
+                                              .parent = this},
                                     .value = setup.initial / stepNow,
                                     .minimum = offset / stepNow,
                                     .maximum = ClampToInt32((static_cast<int64_t>(countArgument) + offset) / stepNow),
                                     .callback = ValueTyped,
                                     .user = this,
-                                    .face = setup.face,
-                                    .weight = setup.weight,
+                                    .face = setup.face.Captioned(nullptr),
                                     .unit = setup.unit,
                                     .scale = scale});
         AddChild(field);
     } else if ((options & kValueLabels) != 0) {
-        valueLabel = new SkinLabel({.x = width - width / 2,
-                                    .width = width / 2,
-                                    .height = 12,
-                                    .flags = kSkinActive | kSkinOwned,
-                                    .parent = this,
-                                    .text = "",
-                                    .face = setup.face,
-                                    .weight = setup.weight,
-                                    .window = window,
-                                    .xOffset = width - half - 1,
-                                    .alignment = kAlignRight});
+        valueLabel = new SkinLabel(
+            {.place = {.x = width - width / 2, .width = width / 2, .height = 12, .flags = kPart, .parent = this},
+             .face = setup.face.Captioned(""),
+             .window = window,
+             .xOffset = width - half - 1,
+             .alignment = kAlignRight});
         AddChild(valueLabel);
         const uint32_t copies = countArgument / static_cast<uint32_t>(stepNow);
         for (uint32_t i = 0; setup.valueLabels != nullptr && i < copies; ++i)

@@ -20,21 +20,14 @@ namespace singlefx {
 using SkinChangeCallback = int32_t (*)(SkinControl** links, void* user);
 
 struct SkinSliderSetup {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    uint32_t flags = 0;
-    SkinControl* parent = nullptr;
+    SkinPlace place;
     uint32_t count = 0;  // positions 0..count - 1; from 50 on, 0..count
     int32_t step = 1;
     int32_t initial = 0;
     int32_t* slot = nullptr;
     int32_t* changedFlag = nullptr;
     uint32_t thumbWidth = 0;
-    const char* face = nullptr;
-    int32_t weight = 0;
-    const char* caption = nullptr;
+    SkinFace face;
     HWindow window = nullptr;
     uint32_t options = 0;  // SkinSlider::kTickMarks and the others below
     const char* unit = nullptr;

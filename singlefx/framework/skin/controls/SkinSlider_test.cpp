@@ -16,25 +16,19 @@ SkinSlider* MakeSlider(SkinControl* parent, HWindow window, uint32_t count, int3
                        int32_t* slot, int32_t* changed, uint32_t options, int32_t width = 200,
                        const char* const* labels = nullptr, int32_t x = 10, int32_t y = 40)
 {
-    return new SkinSlider({.x = x,
-                           .y = y,
-                           .width = width,
-                           .height = 30,
-                           .flags = kSliderFlags,
-                           .parent = parent,
-                           .count = count,
-                           .step = step,
-                           .initial = initial,
-                           .slot = slot,
-                           .changedFlag = changed,
-                           .thumbWidth = 15,
-                           .face = "Arial",
-                           .weight = 400,
-                           .caption = "Size",
-                           .window = window,
-                           .options = options,
-                           .unit = " %",
-                           .valueLabels = labels});
+    return new SkinSlider(
+        {.place = {.x = x, .y = y, .width = width, .height = 30, .flags = kSliderFlags, .parent = parent},
+         .count = count,
+         .step = step,
+         .initial = initial,
+         .slot = slot,
+         .changedFlag = changed,
+         .thumbWidth = 15,
+         .face = {.typeface = "Arial", .weight = 400, .caption = "Size"},
+         .window = window,
+         .options = options,
+         .unit = " %",
+         .valueLabels = labels});
 }
 
 TEST(SkinSliderPositions, ClampingAndThumbPixels)

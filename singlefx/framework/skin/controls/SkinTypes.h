@@ -1,5 +1,6 @@
 // Event codes, result bits, control flags and the update rectangle of the
-// skinned dialog's control tree.
+// skinned dialog's control tree, and the head every control is made with:
+// its place (rectangle, flags, parent) and, for controls with text, its face.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,28 @@ constexpr uint32_t kSkinActive = 1;
 constexpr uint32_t kSkinOwned = 2;
 constexpr uint32_t kSkinRaise = 4;
 constexpr uint32_t kSkinFocusable = 8;
+
+// Where a control stands, in its parent's frame, its flags and its parent:
+// the head of every control's setup.
+struct SkinPlace {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t flags = 0;
+    SkinControl* parent = nullptr;
+};
+
+// How a control's text is drawn (font face and weight) and the text it
+// opens with: a slider's or selector's caption, a label's first text.
+struct SkinFace {
+    const char* typeface = nullptr;
+    int32_t weight = 0;
+    const char* caption = nullptr;
+
+    // The same face with another text.
+    SkinFace Captioned(const char* text) const { return {typeface, weight, text}; }
+};
 
 // The update rectangle handed down with kSkinInvalidate, in window client
 // coordinates, both edges inclusive in the tests that use it.

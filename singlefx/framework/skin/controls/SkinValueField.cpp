@@ -5,19 +5,14 @@
 namespace singlefx {
 
 SkinValueField::SkinValueField(const SkinValueFieldSetup& setup)
-    : SkinEditControl(setup.x, setup.y, setup.width, setup.height, setup.flags, setup.parent),
-      unit(setup.unit != nullptr ? setup.unit : "")
+    : SkinEditControl(setup.place), unit(setup.unit != nullptr ? setup.unit : "")
 {
-    label = std::make_unique<SkinLabel>(SkinLabelSetup{.width = setup.width,
-                                                       .height = setup.height,
-                                                       .flags = setup.flags,
-                                                       .parent = this,
-                                                       .text = "",
-                                                       .face = setup.face,
-                                                       .weight = setup.weight,
-                                                       .window = GetWindow(),
-                                                       .xOffset = setup.width,
-                                                       .alignment = kAlignRight});
+    label = std::make_unique<SkinLabel>(
+        SkinLabelSetup{.place = {.width = width, .height = height, .flags = flags, .parent = this},
+                       .face = setup.face.Captioned(""),
+                       .window = GetWindow(),
+                       .xOffset = width,
+                       .alignment = kAlignRight});
     label->SetText("%i%s", {setup.value, unit.c_str()});
     numeric_ = std::make_unique<NumericValue>(setup.value, setup.minimum, setup.maximum, label.get(), setup.callback,
                                               setup.user, setup.scale);

@@ -13,19 +13,13 @@
 namespace singlefx {
 
 struct SkinValueFieldSetup {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    uint32_t flags = 0;
-    SkinControl* parent = nullptr;
+    SkinPlace place;
     int32_t value = 0;
     int32_t minimum = 0;
     int32_t maximum = 0;
     ValueCallback callback = nullptr;
     void* user = nullptr;
-    const char* face = nullptr;
-    int32_t weight = 0;
+    SkinFace face;  // no caption: the field shows its value and unit
     const char* unit = nullptr;
     int32_t scale = 0;  // 0 whole numbers, 10 one decimal, 100 two
 };

@@ -2,10 +2,15 @@
 
 namespace singlefx {
 
-SkinWindow::SkinWindow(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-                       HWindow window, HBitmap skinBitmap)
-    : SkinPanel(x, y, width, height, flags, parent),
-      skin(std::make_unique<SkinBitmap>(x, y, width, height, kSkinActive | kSkinOwned, this, skinBitmap, nullptr)),
+SkinWindow::SkinWindow(const SkinPlace& place, HWindow window, HBitmap skinBitmap)
+    : SkinPanel(place),
+      skin(std::make_unique<SkinBitmap>(SkinPlace{.x = place.x,
+                                                  .y = place.y,
+                                                  .width = place.width,
+                                                  .height = place.height,
+                                                  .flags = kSkinActive | kSkinOwned,
+                                                  .parent = this},
+                                        skinBitmap, nullptr)),
       window(window)
 {
 }

@@ -11,8 +11,7 @@ namespace singlefx {
 
 class SkinWindow : public SkinPanel {
 public:
-    SkinWindow(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent, HWindow window,
-               HBitmap skinBitmap);
+    SkinWindow(const SkinPlace& place, HWindow window, HBitmap skinBitmap);
     ~SkinWindow() override;
 
     HWindow GetWindow() const override { return window; }

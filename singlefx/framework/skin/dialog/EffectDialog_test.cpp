@@ -44,41 +44,39 @@ protected:
         build = [this](SkinWindow& r) {
             for (int k = 0; k < 2; ++k) {
                 int32_t& slot = Slot(*block, k + 1);
-                sliders[k] = new SkinSlider({.x = 10,
-                                             .y = 10 + 40 * k,
-                                             .width = 200,
-                                             .height = 30,
-                                             .flags = kSkinActive | kSkinOwned,
-                                             .parent = &r,
+                sliders[k] = new SkinSlider({.place = {.x = 10,
+                                                       .y = 10 + 40 * k,
+                                                       .width = 200,
+                                                       .height = 30,
+                                                       .flags = kSkinActive | kSkinOwned,
+                                                       .parent = &r},
                                              .count = 100,
                                              .step = 1,
                                              .initial = slot,
                                              .slot = &slot,
                                              .changedFlag = &changed,
                                              .thumbWidth = 15,
-                                             .face = "Arial",
-                                             .weight = 400,
-                                             .caption = "Value",
+                                             .face = {.typeface = "Arial", .weight = 400, .caption = "Value"},
                                              .window = r.window,
                                              .options = SkinSlider::kValueField,
                                              .unit = ""});
                 r.AddChild(sliders[k]);
             }
-            r.AddChild(new SkinHotSpot(300, 10, 40, 20, kSkinActive | kSkinOwned, &r, EffectDialog::OnSave, &layout, 0,
-                                       &binding));
-            r.AddChild(new SkinHotSpot(300, 40, 40, 20, kSkinActive | kSkinOwned, &r, EffectDialog::OnLoad, &layout, 0,
-                                       &binding));
+            r.AddChild(new SkinHotSpot(
+                {.x = 300, .y = 10, .width = 40, .height = 20, .flags = kSkinActive | kSkinOwned, .parent = &r},
+                EffectDialog::OnSave, &layout, &binding));
+            r.AddChild(new SkinHotSpot(
+                {.x = 300, .y = 40, .width = 40, .height = 20, .flags = kSkinActive | kSkinOwned, .parent = &r},
+                EffectDialog::OnLoad, &layout, &binding));
             // As the standard layout: a sharpening block has no status label.
             if (!block->sharpening) {
-                block->statusLabel = new SkinLabel({.x = 10,
-                                                    .y = 280,
-                                                    .width = 200,
-                                                    .height = 12,
-                                                    .flags = kSkinActive | kSkinOwned,
-                                                    .parent = &r,
-                                                    .text = "",
-                                                    .face = "Arial",
-                                                    .weight = 400,
+                block->statusLabel = new SkinLabel({.place = {.x = 10,
+                                                              .y = 280,
+                                                              .width = 200,
+                                                              .height = 12,
+                                                              .flags = kSkinActive | kSkinOwned,
+                                                              .parent = &r},
+                                                    .face = {.typeface = "Arial", .weight = 400, .caption = ""},
                                                     .window = r.window});
                 r.AddChild(block->statusLabel);
             }

@@ -72,53 +72,38 @@ protected:
         build = [this](SkinWindow& r) {
             const HBitmap okUp = EffectDialog::LoadBitmap(binding, "OK_UP");
             const HBitmap okDown = EffectDialog::LoadBitmap(binding, "OK_DOWN");
-            ok = new SkinImageButton({.x = 300,
-                                      .y = 250,
-                                      .width = 60,
-                                      .height = 20,
-                                      .flags = kFlags,
-                                      .parent = &r,
-                                      .normalBitmap = okUp,
-                                      .pressedBitmap = okDown,
-                                      .callback = EffectDialog::OnOk,
-                                      .user2 = &binding});
+            ok = new SkinImageButton(
+                {.place = {.x = 300, .y = 250, .width = 60, .height = 20, .flags = kFlags, .parent = &r},
+                 .normalBitmap = okUp,
+                 .pressedBitmap = okDown,
+                 .callback = EffectDialog::OnOk,
+                 .user2 = &binding});
             r.AddChild(ok);
-            r.AddChild(new SkinImageButton({.x = 230,
-                                            .y = 250,
-                                            .width = 60,
-                                            .height = 20,
-                                            .flags = kFlags,
-                                            .parent = &r,
-                                            .normalBitmap = EffectDialog::LoadBitmap(binding, "CANCEL_UP"),
-                                            .pressedBitmap = EffectDialog::LoadBitmap(binding, "CANCEL_DOWN"),
-                                            .callback = EffectDialog::OnCancel,
-                                            .user2 = &binding}));
-            r.AddChild(new SkinHotSpot(10, 250, 20, 20, kFlags, &r, CountFire, &hotFired, 0, nullptr));
-            r.AddChild(new SkinPressButton({.x = 150,
-                                            .y = 250,
-                                            .width = 20,
-                                            .height = 20,
-                                            .flags = kFlags,
-                                            .parent = &r,
-                                            .normalBitmap = EffectDialog::LoadBitmap(binding, "OK_UP"),
-                                            .callback = CountFire,
-                                            .user1 = &pressFired}));
+            r.AddChild(new SkinImageButton(
+                {.place = {.x = 230, .y = 250, .width = 60, .height = 20, .flags = kFlags, .parent = &r},
+                 .normalBitmap = EffectDialog::LoadBitmap(binding, "CANCEL_UP"),
+                 .pressedBitmap = EffectDialog::LoadBitmap(binding, "CANCEL_DOWN"),
+                 .callback = EffectDialog::OnCancel,
+                 .user2 = &binding}));
+            r.AddChild(new SkinHotSpot({.x = 10, .y = 250, .width = 20, .height = 20, .flags = kFlags, .parent = &r},
+                                       CountFire, &hotFired, nullptr));
+            r.AddChild(new SkinPressButton(
+                {.place = {.x = 150, .y = 250, .width = 20, .height = 20, .flags = kFlags, .parent = &r},
+                 .normalBitmap = EffectDialog::LoadBitmap(binding, "OK_UP"),
+                 .callback = CountFire,
+                 .user1 = &pressFired}));
             for (int i = 0; i < 3; ++i) {
-                fields[i] = new SkinValueField({.x = 300,
-                                                .y = 20 + 20 * i,
-                                                .width = 80,
-                                                .height = 12,
-                                                .flags = kFieldFlags,
-                                                .parent = &r,
-                                                .value = 5,
-                                                .minimum = 0,
-                                                .maximum = 100,
-                                                .callback = RecordValue,
-                                                .user = &typed[i],
-                                                .face = "Arial",
-                                                .weight = 400,
-                                                .unit = " %",
-                                                .scale = i == 1 ? 10 : 0});
+                fields[i] = new SkinValueField(
+                    {.place =
+                         {.x = 300, .y = 20 + 20 * i, .width = 80, .height = 12, .flags = kFieldFlags, .parent = &r},
+                     .value = 5,
+                     .minimum = 0,
+                     .maximum = 100,
+                     .callback = RecordValue,
+                     .user = &typed[i],
+                     .face = {.typeface = "Arial", .weight = 400},
+                     .unit = " %",
+                     .scale = i == 1 ? 10 : 0});
                 r.AddChild(fields[i]);
             }
             probe = new ProbeControl(100, 100, 50, 50, kFlags, &r);
@@ -127,14 +112,12 @@ protected:
                     changed = 1;
             };
             r.AddChild(probe);
-            tracker = new SkinDragTracker(200, 100, 40, 40, kFlags, &r, EffectDialog::LoadBitmap(binding, "TRACK_UP"),
-                                          LeftDrag, RightDrag, &drags);
+            tracker =
+                new SkinDragTracker({.x = 200, .y = 100, .width = 40, .height = 40, .flags = kFlags, .parent = &r},
+                                    EffectDialog::LoadBitmap(binding, "TRACK_UP"), LeftDrag, RightDrag, &drags);
             r.AddChild(tracker);
             // Over the whole window and last, so every other control wins the hit.
-            dragArea = new SkinDragArea({.width = 400,
-                                         .height = 300,
-                                         .flags = kFlags,
-                                         .parent = &r,
+            dragArea = new SkinDragArea({.place = {.width = 400, .height = 300, .flags = kFlags, .parent = &r},
                                          .windowWidth = 400,
                                          .windowHeight = 300,
                                          .window = r.window});

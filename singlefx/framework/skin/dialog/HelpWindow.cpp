@@ -96,23 +96,23 @@ void HelpWindow::Build(ParameterBlock& block)
 
     // A tree left from an earlier window would only leak.
     delete block.helpRoot;
-    auto* root = new SkinWindow(0, 0, w, h, kSkinActive | kSkinOwned, nullptr, block.helpWindow, nullptr);
+    auto* root =
+        new SkinWindow({.width = w, .height = h, .flags = kSkinActive | kSkinOwned}, block.helpWindow, nullptr);
     block.helpRoot = root;
     constexpr uint32_t kFlags = kSkinActive | kSkinOwned;
-    root->AddChild(new SkinHotSpot(384, 323, 20, 20, kFlags, root, PreviousPage, nullptr, 0, &block));
-    root->AddChild(new SkinHotSpot(412, 323, 15, 20, kFlags, root, CloseHelp, nullptr, 0, &block));
-    root->AddChild(new SkinHotSpot(427, 323, 20, 20, kFlags, root, NextPage, nullptr, 0, &block));
-    root->AddChild(new SkinDragArea({.x = 0,
-                                     .y = 0,
-                                     .width = w,
-                                     .height = h,
-                                     .flags = kFlags,
-                                     .parent = root,
-                                     .windowX = left,
-                                     .windowY = top,
-                                     .windowWidth = w,
-                                     .windowHeight = h,
-                                     .window = block.helpWindow}));
+    root->AddChild(new SkinHotSpot({.x = 384, .y = 323, .width = 20, .height = 20, .flags = kFlags, .parent = root},
+                                   PreviousPage, nullptr, &block));
+    root->AddChild(new SkinHotSpot({.x = 412, .y = 323, .width = 15, .height = 20, .flags = kFlags, .parent = root},
+                                   CloseHelp, nullptr, &block));
+    root->AddChild(new SkinHotSpot({.x = 427, .y = 323, .width = 20, .height = 20, .flags = kFlags, .parent = root},
+                                   NextPage, nullptr, &block));
+    root->AddChild(
+        new SkinDragArea({.place = {.x = 0, .y = 0, .width = w, .height = h, .flags = kFlags, .parent = root},
+                          .windowX = left,
+                          .windowY = top,
+                          .windowWidth = w,
+                          .windowHeight = h,
+                          .window = block.helpWindow}));
 }
 
 void HelpWindow::Close(ParameterBlock& block)

@@ -20,16 +20,13 @@ void BuildOkOnly(PluginGlobals&, ParameterBlock& block)
 {
     DialogBinding& binding = *FilterProcBinding();
     block.skinBitmap = EffectDialog::LoadBitmap(binding, "FILTER_MAIN_BITMAP");
-    auto* root = new SkinWindow(0, 0, 400, 300, kSkinActive, nullptr, block.dialogWindow, block.skinBitmap);
-    root->AddChild(new SkinImageButton({.x = 300,
-                                        .y = 250,
-                                        .width = 60,
-                                        .height = 20,
-                                        .flags = kSkinActive | kSkinOwned,
-                                        .parent = root,
-                                        .normalBitmap = EffectDialog::LoadBitmap(binding, "OK_UP"),
-                                        .callback = EffectDialog::OnOk,
-                                        .user2 = &binding}));
+    auto* root =
+        new SkinWindow({.width = 400, .height = 300, .flags = kSkinActive}, block.dialogWindow, block.skinBitmap);
+    root->AddChild(new SkinImageButton(
+        {.place = {.x = 300, .y = 250, .width = 60, .height = 20, .flags = kSkinActive | kSkinOwned, .parent = root},
+         .normalBitmap = EffectDialog::LoadBitmap(binding, "OK_UP"),
+         .callback = EffectDialog::OnOk,
+         .user2 = &binding}));
     block.rootControl = root;
 }
 

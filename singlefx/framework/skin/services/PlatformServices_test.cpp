@@ -29,34 +29,25 @@ void BuildSliderDialog(PluginGlobals&, ParameterBlock& block)
 {
     DialogBinding& binding = *FilterProcBinding();
     block.skinBitmap = EffectDialog::LoadBitmap(binding, "FILTER_MAIN_BITMAP");
-    auto* root = new SkinWindow(0, 0, 400, 300, kSkinActive, nullptr, block.dialogWindow, block.skinBitmap);
-    root->AddChild(new SkinSlider({.x = 10,
-                                   .y = 40,
-                                   .width = 215,
-                                   .height = 30,
-                                   .flags = kSkinActive | kSkinOwned,
-                                   .parent = root,
-                                   .count = 100,
-                                   .step = 1,
-                                   .initial = Slot(block, 1),
-                                   .slot = &Slot(block, 1),
-                                   .changedFlag = &block.changedFlag,
-                                   .thumbWidth = 15,
-                                   .face = "Arial",
-                                   .weight = 400,
-                                   .caption = "Size",
-                                   .window = block.dialogWindow,
-                                   .options = SkinSlider::kValueField,
-                                   .unit = " %"}));
-    root->AddChild(new SkinImageButton({.x = 300,
-                                        .y = 250,
-                                        .width = 60,
-                                        .height = 20,
-                                        .flags = kSkinActive | kSkinOwned,
-                                        .parent = root,
-                                        .normalBitmap = EffectDialog::LoadBitmap(binding, "OK_UP"),
-                                        .callback = EffectDialog::OnOk,
-                                        .user2 = &binding}));
+    auto* root =
+        new SkinWindow({.width = 400, .height = 300, .flags = kSkinActive}, block.dialogWindow, block.skinBitmap);
+    root->AddChild(new SkinSlider(
+        {.place = {.x = 10, .y = 40, .width = 215, .height = 30, .flags = kSkinActive | kSkinOwned, .parent = root},
+         .count = 100,
+         .step = 1,
+         .initial = Slot(block, 1),
+         .slot = &Slot(block, 1),
+         .changedFlag = &block.changedFlag,
+         .thumbWidth = 15,
+         .face = {.typeface = "Arial", .weight = 400, .caption = "Size"},
+         .window = block.dialogWindow,
+         .options = SkinSlider::kValueField,
+         .unit = " %"}));
+    root->AddChild(new SkinImageButton(
+        {.place = {.x = 300, .y = 250, .width = 60, .height = 20, .flags = kSkinActive | kSkinOwned, .parent = root},
+         .normalBitmap = EffectDialog::LoadBitmap(binding, "OK_UP"),
+         .callback = EffectDialog::OnOk,
+         .user2 = &binding}));
     block.rootControl = root;
 }
 

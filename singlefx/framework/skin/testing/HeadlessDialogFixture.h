@@ -26,7 +26,7 @@ public:
         int32_t code;
     };
     ProbeControl(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t flags, SkinControl* parent)
-        : SkinControl(x, y, w, h, flags, parent)
+        : SkinControl({.x = x, .y = y, .width = w, .height = h, .flags = flags, .parent = parent})
     {
         for (int32_t code = 0; code < kSkinEventCount; ++code)
             handlers[code] = Record;
@@ -71,7 +71,7 @@ protected:
         binding.user = this;
         binding.buildDialog = [](DialogBinding& b) {
             auto* self = static_cast<HeadlessDialogFixture*>(b.user);
-            self->root = new SkinWindow(0, 0, 400, 300, kSkinActive, nullptr, *self->binding.window,
+            self->root = new SkinWindow({.width = 400, .height = 300, .flags = kSkinActive}, *self->binding.window,
                                         EffectDialog::LoadBitmap(self->binding, "FILTER_MAIN_BITMAP"));
             if (self->build)
                 self->build(*self->root);
