@@ -39,8 +39,7 @@ inline void FixPngCrc(std::string* png, size_t chunkStart)
 // A chunk whose CRC is right, or wrong in its last bit.
 inline std::string PngChunk(const std::string& type, const std::string& data, bool intact = true)
 {
-    return Be32(static_cast<uint32_t>(data.size())) + type + data +
-           Be32(PngCrc(type + data) ^ (intact ? 0u : 1u));
+    return Be32(static_cast<uint32_t>(data.size())) + type + data + Be32(PngCrc(type + data) ^ (intact ? 0u : 1u));
 }
 
 // The file with `chunks` right after its header chunk.
