@@ -1,3 +1,5 @@
+// What a benchmark table is measured on: the cores it may use, how many are
+// free, and how fast each really runs.
 #pragma once
 
 #include <pthread.h>

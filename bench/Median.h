@@ -1,3 +1,4 @@
+// The figure a benchmark row reports, steadier than the mean.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The benchmark programs' main, for those that set things up before their
+// benchmarks run.
 #pragma once
 
 #include <benchmark/benchmark.h>

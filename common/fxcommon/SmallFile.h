@@ -1,3 +1,6 @@
+// Text files such as the localization files and the filter list, read
+// whole, with a size cap so that a wrong path to something large costs no
+// memory.
 #pragma once
 
 #include <sys/stat.h>

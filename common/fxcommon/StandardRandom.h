@@ -1,3 +1,5 @@
+// The generator that grain and noise draw from: the same numbers on every
+// platform, and a band of pixels can jump to where its own draws start.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,9 @@
-#pragma once
 // A module's toolkit messages and assertions go to standard error as they
 // come. The toolkit's own log target keeps messages for a box shown at its
 // next flush, which may be while the module stops it at unload; its default
 // assertion handler shows a box the user cannot act on. Only for code that
 // runs the toolkit: the tests' own processes keep the toolkit's handlers.
+#pragma once
 #include <wx/debug.h>
 #include <wx/log.h>
 #include <wx/string.h>

@@ -1,3 +1,5 @@
+// The texts the module carries in itself, so that its dialog reads right even
+// without the localization files beside it.
 #pragma once
 
 #include <span>

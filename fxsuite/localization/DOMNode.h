@@ -1,3 +1,5 @@
+// The small read-only document tree that localization files and the effects'
+// UI descriptions are parsed into.
 #pragma once
 
 #include <memory>

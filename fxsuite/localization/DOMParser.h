@@ -1,3 +1,5 @@
+// Turns an XML text into a document tree, refusing what is not well-formed or
+// nested too deep.
 #pragma once
 
 #include "DOMNode.h"

@@ -1,3 +1,5 @@
+// Every text a user sees, looked up by key in the language chosen at start;
+// files and the built-in texts fill it.
 #pragma once
 
 #include <wx/string.h>

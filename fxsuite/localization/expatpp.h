@@ -1,3 +1,5 @@
+// The expat parser behind a class, so that a parse is a set of overridden
+// handlers.
 #pragma once
 
 #include <expat.h>

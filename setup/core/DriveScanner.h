@@ -1,3 +1,5 @@
+// The drive scan behind the magnifier button, for hosts that can be found
+// only by their files.
 #pragma once
 
 #include "FileSystemInterface.h"

@@ -1,3 +1,5 @@
+// Which hosts are on the machine, found row by row from the host table and
+// listed ticked or not.
 #pragma once
 
 #include "HostProbes.h"

@@ -1,3 +1,5 @@
+// The special cases of host detection: hosts whose plug-in folder is not one
+// registry value but has to be worked out.
 #pragma once
 
 #include "FileSystemInterface.h"

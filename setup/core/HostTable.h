@@ -1,3 +1,4 @@
+// Every host the installer knows, one row each: a new host is a row here.
 #pragma once
 
 #include "RegistryInterface.h"

@@ -1,3 +1,5 @@
+// The copying itself: the package's files into each chosen plug-in folder,
+// with progress, Cancel and a message for each failure.
 #pragma once
 
 #include "FileSystemInterface.h"

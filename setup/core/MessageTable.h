@@ -1,3 +1,5 @@
+// Every message the installer shows, by number, and the texts of its own
+// checks.
 #pragma once
 
 #include <string>

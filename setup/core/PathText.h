@@ -1,3 +1,5 @@
+// Building and checking the Windows path texts that the settings and the
+// registry hold.
 #pragma once
 
 #include <initializer_list>

@@ -1,3 +1,4 @@
+// Where hosts that keep their plug-in folder in their own files have put it.
 #pragma once
 
 #include "FileSystemInterface.h"

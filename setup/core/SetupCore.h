@@ -1,3 +1,5 @@
+// The installer without its windows: one object for all the main window
+// asks of it, which the tests drive as the window would.
 #pragma once
 
 #include "DriveScanner.h"

@@ -1,3 +1,5 @@
+// The registry as the host table reads it, and the key where found plug-in
+// folders are parked between runs.
 #pragma once
 
 #include "RegistryInterface.h"

@@ -1,3 +1,5 @@
+// The package's setup.ini: the installer's messages, its look, its options
+// and the files it copies.
 #pragma once
 
 #include "FileSystemInterface.h"

@@ -1,3 +1,5 @@
+// Comparing and splitting the Windows-style texts of keys, sections and file
+// names.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The Windows drive letters of the installer, each a folder on this machine.
 #pragma once
 
 #include <array>

@@ -1,3 +1,5 @@
+// The registry kept in a text file, since Linux has none: what `--registry`
+// names.
 #pragma once
 
 #include "MemoryRegistry.h"

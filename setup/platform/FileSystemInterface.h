@@ -1,3 +1,5 @@
+// Files and folders as the installer's logic asks for them, by the Windows
+// path texts that its settings and the registry hold.
 #pragma once
 
 #include <cstdint>

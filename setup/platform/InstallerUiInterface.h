@@ -1,3 +1,5 @@
+// What the installer's logic shows the user, kept behind an interface so the
+// logic runs without windows in the tests.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// How the installer's long loops learn that the user pressed Escape.
 #pragma once
 
 namespace setup {

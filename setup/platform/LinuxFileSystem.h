@@ -1,3 +1,5 @@
+// The installer's file access on this machine: Windows paths mapped through
+// the drive map, names matched without regard to case.
 #pragma once
 
 #include "DriveMap.h"

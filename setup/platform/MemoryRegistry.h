@@ -1,3 +1,5 @@
+// A registry in memory: what the tests use, and what the file registry keeps
+// between writes.
 #pragma once
 
 #include "RegistryInterface.h"

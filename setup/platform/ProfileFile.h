@@ -1,3 +1,5 @@
+// Windows ini files read as Windows reads them: setup.ini and the hosts' own
+// settings.
 #pragma once
 
 #include "FileSystemInterface.h"

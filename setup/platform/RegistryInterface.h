@@ -1,3 +1,5 @@
+// The registry as the installer's logic sees it, so that it can be a file, or
+// memory in the tests.
 #pragma once
 
 #include <cstdint>

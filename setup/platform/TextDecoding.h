@@ -1,3 +1,5 @@
+// Host files and the package's texts may be UTF-8 or Windows-1252: either
+// comes out as UTF-8.
 #pragma once
 
 #include <string>

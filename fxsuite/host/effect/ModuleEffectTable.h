@@ -1,3 +1,5 @@
+// The combined module's effects, one row each, with the browser categories
+// they are listed under: the one place a new effect is named.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// A slider on a control point as a filter declares it, and the size slider
+// that every point carries.
 #pragma once
 
 #include "imaging/pixels/BitmapImage.h"

@@ -1,3 +1,5 @@
+// The kinds of control point a filter offers, each a named list of sliders
+// with the advanced ones last, and the selection kind every filter shares.
 #pragma once
 
 #include "ControlPointItem.h"

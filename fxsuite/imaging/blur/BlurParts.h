@@ -1,3 +1,5 @@
+// How a blur's rectangle is shared out among the pool's threads, so that the
+// sums each part redoes at its edges stay few.
 #pragma once
 
 #include <cstdint>

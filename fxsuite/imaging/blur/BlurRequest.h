@@ -1,3 +1,5 @@
+// What the blur service hands each of its members, and the limits and the
+// scratch memory they share.
 #pragma once
 
 #include <cstddef>

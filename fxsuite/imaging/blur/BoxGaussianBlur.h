@@ -1,3 +1,5 @@
+// The blur member for single-channel images: a Gaussian made of three boxes,
+// in integers.
 #pragma once
 
 #include <cstdint>

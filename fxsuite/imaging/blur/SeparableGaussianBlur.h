@@ -1,3 +1,5 @@
+// The blur member for a true Gaussian by sigma, with the vector forms its
+// loops run in.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The blur member for colour images by radius: three boxes each way, exact in
+// 32-bit sums.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Keeps the preview's worker and the window's thread from reading the host
+// image at the same time without either waiting on the other.
 #pragma once
 
 namespace fxsuite {

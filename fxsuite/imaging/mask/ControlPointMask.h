@@ -1,3 +1,5 @@
+// Where an effect applies: control points become a soft mask, and the mask
+// blends the effect's output with the untouched image.
 #pragma once
 
 #include <cstdint>

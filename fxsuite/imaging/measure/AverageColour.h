@@ -1,3 +1,5 @@
+// The colour around a point: what a control point takes up from under it,
+// also offered to effects through the host.
 #pragma once
 
 #include <cstdint>

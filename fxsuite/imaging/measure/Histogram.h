@@ -1,3 +1,5 @@
+// An image's four histograms, for the histogram parameters effects fill and
+// the tonal shares counted from a render.
 #pragma once
 
 #include <cstdint>

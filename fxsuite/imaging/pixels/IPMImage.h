@@ -1,3 +1,5 @@
+// The image every kernel works on: planar, in tiles, with its own allocation
+// and tile requests.
 #pragma once
 
 #include <cstddef>

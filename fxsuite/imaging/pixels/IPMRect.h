@@ -1,3 +1,4 @@
+// Rectangles, points and sizes in image samples, and their clipping.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// How kernels write their output rows: staged and stored in batches, so that
+// every CPU path writes the same bytes at its own speed.
 #pragma once
 
 #include <algorithm>

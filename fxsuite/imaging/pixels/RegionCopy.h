@@ -1,3 +1,5 @@
+// Copying a region between images of 8- or 16-bit samples, and the result
+// codes and plane masks the image operations share.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// How kernels read their source row by row, edges repeated, for a decrement
+// and a pointer move a sample.
 #pragma once
 
 #include <algorithm>

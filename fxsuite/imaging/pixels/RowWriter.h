@@ -1,3 +1,4 @@
+// The row writer for one-plane images: masks and single-channel passes.
 #pragma once
 
 #include "PlanarRowWriter.h"

@@ -1,3 +1,5 @@
+// Which CPU path the kernels take, chosen once from the processor (or an
+// override), and how a kernel is compiled a second time for newer processors.
 #pragma once
 
 #include <cstdint>

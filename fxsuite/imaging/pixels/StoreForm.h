@@ -1,3 +1,5 @@
+// The store and prefetch policies that make up the CPU paths; a kernel is
+// written once over them.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Reading and writing at positions that jump about the image, without asking
+// for a tile each step.
 #pragma once
 
 #include <cstdint>

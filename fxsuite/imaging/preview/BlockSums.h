@@ -1,3 +1,5 @@
+// The sums behind an averaged preview read (the 1:8 view of a large image):
+// blocks of eight columns added up together, in vector registers on x86-64.
 #pragma once
 
 #include <cstdint>

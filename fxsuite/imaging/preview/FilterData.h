@@ -1,3 +1,5 @@
+// What a filter works out once for a preview run and then reads with every
+// buffer of that run.
 #pragma once
 
 #include <cstdint>

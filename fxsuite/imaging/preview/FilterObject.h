@@ -1,3 +1,5 @@
+// The base every filter object shares: which image it works on, where, in
+// which mode, and the hooks the preview and the final render call.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The filter object the preview, its filter thread and the whole-image render
+// talk to: it makes and fills the filtered buffers.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// A piece of the image as the preview holds it, subsampled and in the host's
+// layout, shared between the window's thread and the filter thread.
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// A preview buffer that holds a filter's output for a source buffer.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// How whatever shows a preview buffer learns that it changed or went away.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The preview buffers read from the host image: the picture itself and the
+// mask of what the filter may change.
 #pragma once
 
 #include <cstdint>

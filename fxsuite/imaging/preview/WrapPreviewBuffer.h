@@ -1,3 +1,5 @@
+// Lets effects and the mask engine work on a preview buffer in place, as an
+// image, with no copy.
 #pragma once
 
 #include <cstdint>

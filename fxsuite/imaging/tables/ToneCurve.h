@@ -1,3 +1,5 @@
+// The tone table kernels look working values up in, and the steps effects
+// shape it with.
 #pragma once
 
 #include <cstdint>

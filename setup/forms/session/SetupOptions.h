@@ -1,3 +1,5 @@
+// The command line and environment of `setup`: the registry file, the drive
+// map and where its package is.
 #pragma once
 
 #include <filesystem>

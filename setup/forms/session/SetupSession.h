@@ -1,3 +1,5 @@
+// The main window's course from start to close, kept apart from the window
+// system so that it can be tested without one.
 #pragma once
 
 #include "FileSystemInterface.h"

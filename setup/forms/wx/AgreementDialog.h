@@ -1,3 +1,4 @@
+// The licence agreement the user accepts before anything is installed.
 #pragma once
 
 #include <wx/button.h>

@@ -1,3 +1,4 @@
+// The picture in the installer's main window, as setup.ini names it.
 #pragma once
 
 #include <wx/image.h>

@@ -1,3 +1,4 @@
+// The window shown while files are copied.
 #pragma once
 
 #include <wx/button.h>

@@ -1,3 +1,4 @@
+// The window shown while the drives are scanned.
 #pragma once
 
 #include <wx/dialog.h>

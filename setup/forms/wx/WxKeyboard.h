@@ -1,3 +1,5 @@
+// Escape stops the installer's long walks: this is how they hear it under
+// wxWidgets.
 #pragma once
 
 #include "KeyboardInterface.h"

@@ -1,3 +1,5 @@
+// Which of the things drawn over the preview a click landed on, when the
+// dialog keeps more than one list of them.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The events a list of preview children sends: added, removed, selected,
+// moved, let go, a value changed.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Listeners that tie several lists of preview children together: one
+// selection over them all, and a value change copied to every selected child.
 #pragma once
 
 #include <cstdint>

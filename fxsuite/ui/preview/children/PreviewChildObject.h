@@ -1,3 +1,5 @@
+// The base of what is drawn over a preview and moved with the mouse: the
+// control points and the navigator's frame.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The children drawn over one preview, and the listeners told of each change
+// to them.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// What is told of changes in a list of preview children.
 #pragma once
 
 #include <wx/gdicmn.h>

@@ -1,3 +1,5 @@
+// Where the preview shows the image, so that children can turn image pixels
+// into window pixels and back.
 #pragma once
 
 #include <cstdint>

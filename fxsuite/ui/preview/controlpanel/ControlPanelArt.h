@@ -1,7 +1,7 @@
-#pragma once
 // The preview control bar's icons, drawn with the control library's XPM
 // painter: the three tools, the appearance switch, the view choices and
 // the filter-browser choices, each plain and lit.
+#pragma once
 
 #include <cstdint>
 

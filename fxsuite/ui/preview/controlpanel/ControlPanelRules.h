@@ -1,8 +1,8 @@
-#pragma once
 // The preview control bar's rules without a toolkit: the display-type lists
 // of each colour model, which view mode each view-bar choice and the
 // "Preview" box give, the tools' cursor modes, the appearance cycle, and
 // the settings the bar starts from and writes back.
+#pragma once
 
 #include <cstdint>
 #include <functional>

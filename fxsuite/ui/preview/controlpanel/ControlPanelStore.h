@@ -1,7 +1,7 @@
-#pragma once
 // The control bar's settings in the process's settings store (the current
 // configuration object). Without a store the defaults are read and
 // nothing is written.
+#pragma once
 
 #include "ControlPanelRules.h"
 

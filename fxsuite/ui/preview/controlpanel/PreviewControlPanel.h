@@ -1,4 +1,3 @@
-#pragma once
 // The bar above the preview: view choice, the "Preview" box, display type,
 // appearance and mouse tool, and in the combined plug-in the filter
 // browser's choice. It drives the preview directly and tells its parent
@@ -9,6 +8,7 @@
 // - radio-box-selected, the filter-browser choice as its integer;
 // - check-box-clicked, the print-impression box as its integer.
 // Its starting state comes from the settings store; SaveSettings writes it.
+#pragma once
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
-#pragma once
 // A control point's pictures, drawn with the control library's XPM
 // painter: the handle, the size and value knobs, the frame around an
 // item's icon and the three pieces of a tooltip label's background.
+#pragma once
 
 #include <cstdint>
 

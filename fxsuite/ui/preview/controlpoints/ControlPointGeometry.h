@@ -1,9 +1,9 @@
-#pragma once
 // A control point's handle and panel without a toolkit: where the panel
 // goes beside the point, where its sliders, knobs and pictures lie, which
 // part a point touches, and what a drag of the handle, the size knob or a
 // value knob makes of the position, the size and the values. All points
 // are view pixels except the position dragged, which is image pixels.
+#pragma once
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
-#pragma once
 // Where a control point's tooltip labels go, without a toolkit: the
 // type's text beside the handle, an item's text beside its knob, and
 // whether a label stays inside the visible area. View pixels.
+#pragma once
 
 #include <cstdint>
 

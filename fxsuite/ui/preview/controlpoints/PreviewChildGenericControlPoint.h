@@ -1,3 +1,5 @@
+// A control point as the user handles it on the preview: the handle, and the
+// panel of sliders beside it while it is selected.
 #pragma once
 
 #include <cstdint>

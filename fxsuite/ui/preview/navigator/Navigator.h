@@ -1,3 +1,5 @@
+// The small panel beside the preview that shows the whole image or a 1:1
+// loupe, for finding one's way in a large picture.
 #pragma once
 
 #include <cstdint>

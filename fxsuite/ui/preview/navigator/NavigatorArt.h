@@ -1,5 +1,5 @@
-#pragma once
 // The loupe's pin button, drawn with the control library's XPM painter.
+#pragma once
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#pragma once
 // The navigator's arithmetic without a toolkit: where the frame of the main
 // view lies in the overview, which part of it a point touches, the jump to
 // a click beside it, its drags kept inside the image, the darkening
 // overlay's alpha, the view modes of the two navigator modes and what a
 // pointer report from the main view does to the loupe.
+#pragma once
 
 #include <cstdint>
 

@@ -1,3 +1,5 @@
+// The frame in the navigator's overview that shows, and moves, what the main
+// preview has in view.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,3 @@
-#pragma once
 // The preview's filter queue: which buffer is filtered next, and where.
 //
 // One main buffer is served before the queue; buffers read from the host
@@ -20,6 +19,7 @@
 // GetQueuePosition/SetQueuePosition, GetQueuedCost/SetQueuedCost, SetBusy,
 // ClearBusy, BeginProcess, ProcessBuffer, HandOverSource, CommitSecondView,
 // ConvertToDisplay and NotifyLinks.
+#pragma once
 
 #include <algorithm>
 #include <cstdint>

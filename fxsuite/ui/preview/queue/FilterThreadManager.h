@@ -1,3 +1,5 @@
+// The preview's filter queue over real buffers and threads, reporting each
+// finished buffer back to the window as an event.
 #pragma once
 
 #include <cstdint>

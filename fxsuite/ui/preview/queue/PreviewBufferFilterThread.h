@@ -1,3 +1,5 @@
+// The worker threads that filter preview buffers off the window's thread, and
+// the count that keeps them from posting to a dialog already gone.
 #pragma once
 
 #include <atomic>

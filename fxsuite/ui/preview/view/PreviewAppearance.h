@@ -1,7 +1,7 @@
-#pragma once
 // What the preview's look depends on, without a toolkit: the colours of
 // each skin, the caption's shadow blend, when the zoom label and the
 // loupe marker are drawn and what the label reads.
+#pragma once
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-#pragma once
 // The preview's pictures, drawn with the control library's XPM painter:
 // the frame around the views, the groove between two views, the
 // orientation toggle, the split line's knob and end handles, the zoom
 // label, the busy indicator and the tool cursors. Free of the toolkit;
 // the control turns them into bitmaps.
+#pragma once
 
 #include <cstdint>
 

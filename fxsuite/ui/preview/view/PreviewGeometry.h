@@ -1,9 +1,9 @@
-#pragma once
 // Where a preview shows the filter rectangle: display area, zoom, the
 // visible area with its display offset, the view rectangles, the mapping
 // between image and control pixels, the view modes, and the grids of
 // blocks and tiles. No toolkit: the control feeds it sizes and flags and
 // acts on what it answers.
+#pragma once
 
 #include <cstdint>
 #include <vector>

@@ -1,3 +1,5 @@
+// One tile of the preview's display, showing its own filtered buffers or,
+// until they are ready, the coarse whole-image render.
 #pragma once
 
 #include <cstdint>

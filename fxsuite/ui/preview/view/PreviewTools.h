@@ -1,9 +1,9 @@
-#pragma once
 // The preview's mouse-tool arithmetic without a toolkit: which tool acts
 // for a cursor mode and the held keys, when a drag becomes a rubber band,
 // the band and its cursor, the wheel's steps, the hand's scrolling, the
 // Shift-drag deltas and the image point under a view point. The control's
 // mouse handler feeds these and acts on the answers.
+#pragma once
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#pragma once
 // The split-view line without a toolkit: its two ends in the split area,
 // the clipping of the line against the area and the control's client,
 // the part under a point, the press/drag/release rules, re-anchoring and
 // the polygons of the two sides. The separator child object feeds it
 // mouse points and draws what it answers.
+#pragma once
 
 #include <cstdint>
 #include <vector>

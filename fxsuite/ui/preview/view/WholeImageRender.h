@@ -1,3 +1,5 @@
+// A coarse filtered copy of the whole filter rectangle, so that the preview
+// shows something at once while its tiles are still being filtered.
 #pragma once
 
 #include <cstdint>
