@@ -246,8 +246,7 @@ void ReportUnappliedItems(const std::vector<RecordedItem>& items, IPMHostFilterR
         if (!fault.empty())
             std::fprintf(stderr, "fxsuite: key %s: the recorded item %s: %s\n",
                          static_cast<const char*>(KeyText(item.key).utf8_str()),
-                         fxcommon::QuoteForMessage(item.text).c_str(),
-                         static_cast<const char*>(fault.utf8_str()));
+                         fxcommon::QuoteForMessage(item.text).c_str(), static_cast<const char*>(fault.utf8_str()));
     }
 }
 
