@@ -148,8 +148,9 @@ void DoFilterParameters()
     }
 }
 
-void DoFilterPrepare()
+void DoFilterPrepare(RecordedAction& recorded)
 {
+    recorded = RecordedAction{};
     PluginCallState& call = CurrentCall();
     if (!call.data || !call.Filter()) {
         call.SetResult(filterBadParameters);
@@ -175,7 +176,7 @@ void DoFilterPrepare()
         }
     }
     if (call.Result() == 0)
-        ReadScriptingDescriptor(created, false);
+        recorded = ReadScriptingDescriptor(created, false);
     if (record) {
         record->bufferSpace = 0;
         record->maxSpace = 0;
@@ -248,14 +249,14 @@ bool ReportUnfitParameter(const IPMHostFilterRegistry& registry)
 }
 
 // After the filter ran: the recorded items it took no value from.
-void ReportUnappliedRecordedItems(IPMHostFilterRegistry& registry)
+void ReportUnappliedRecordedItems(const RecordedAction& recorded, IPMHostFilterRegistry& registry)
 {
     if (CurrentCall().Result() != 0)
         return;
-    ReportUnappliedItems(registry, *CurrentCall().parameters);
+    ReportUnappliedItems(recorded.items, registry, *CurrentCall().parameters);
 }
 
-void DoFilterStart()
+void DoFilterStart(const RecordedAction& recorded)
 {
     PluginCallState& call = CurrentCall();
     FilterRecord* record = call.Filter();
@@ -275,7 +276,7 @@ void DoFilterStart()
     DynamicParameters& parameters = *call.parameters;
     // An item passed over would leave its parameter as it was: the picture
     // would not be the one recorded.
-    if (RefuseUnreadableItem()) {
+    if (RefuseUnreadableItem(recorded)) {
         block->SetDialogRequested(0);
         call.SetResult(filterBadParameters);
         parameters.DetachHandle();
@@ -313,7 +314,7 @@ void DoFilterStart()
                 call.SetResult(filterBadParameters);
             } else {
                 ApplyFilterToImage(registry.get(), replay);
-                ReportUnappliedRecordedItems(*registry);
+                ReportUnappliedRecordedItems(recorded, *registry);
             }
             if (call.Result() == filterBadParameters)
                 unfit = ReportUnfitParameter(*registry);
@@ -348,13 +349,13 @@ void DoFilterFinish()
         WriteScriptingDescriptor(*block);
 }
 
-void Dispatch(int16_t selector)
+void Dispatch(int16_t selector, RecordedAction& recorded)
 {
     switch (selector) {
     case filterSelectorAbout: DoFilterAbout(); break;
     case filterSelectorParameters: DoFilterParameters(); break;
-    case filterSelectorPrepare: DoFilterPrepare(); break;
-    case filterSelectorStart: DoFilterStart(); break;
+    case filterSelectorPrepare: DoFilterPrepare(recorded); break;
+    case filterSelectorStart: DoFilterStart(recorded); break;
     case filterSelectorContinue: DoFilterContinue(); break;
     case filterSelectorFinish: DoFilterFinish(); break;
     default: CurrentCall().SetResult(filterBadParameters); break;
@@ -365,6 +366,10 @@ void Dispatch(int16_t selector)
 
 void RunPluginMain(int16_t selector, void* record, intptr_t* data, int16_t* result)
 {
+    // The one thing a run keeps between two host calls besides the host's
+    // handles: what Prepare read of the recorded action, for the Start
+    // after it.
+    static RecordedAction recorded;
     int16_t spare = 0;
     PluginCallState& call = CurrentCall();
     call = PluginCallState{};
@@ -372,7 +377,7 @@ void RunPluginMain(int16_t selector, void* record, intptr_t* data, int16_t* resu
     call.data = data;
     call.result = result ? result : &spare;
     try {
-        Dispatch(selector);
+        Dispatch(selector, recorded);
     } catch (const std::bad_alloc&) {
         call.SetResult(memFullErr);
     } catch (...) {

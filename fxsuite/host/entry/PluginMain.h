@@ -1,6 +1,7 @@
 // The host's single entry into the module and its six selector handlers.
 // Every request is finished before the entry returns; only the data handle,
-// the parameters handle and the scripting descriptor outlive a call.
+// the parameters handle, the scripting descriptor and what Prepare read of
+// the recorded action (for the Start after it) outlive a call.
 #pragma once
 
 #include "imaging/pixels/IPMRect.h"

@@ -170,6 +170,41 @@ TEST_F(PluginMainTest, AboutShowsItsBoxAndAnswersNothing)
     EXPECT_EQ(fake::HandleStore::Get().allocations, 0);
 }
 
+// Each run refuses only the item its own Prepare read: the recorded action
+// of one run never reaches the Start of the next.
+TEST_F(PluginMainTest, EachStartRefusesOnlyTheItemItsOwnPrepareRead)
+{
+    fake::DescriptorStore::Get().Reset();
+    ReadDescriptorProcs readProcs = fake::MakeReadProcs();
+    WriteDescriptorProcs writeProcs = fake::MakeWriteProcs();
+    PIDescriptorParameters scripting{0, plugInDialogDontDisplay, 0, nullptr, &writeProcs, &readProcs};
+    record_.descriptorParameters = &scripting;
+    SetMessageDialogFactory(&MakeCountingBox);
+    // A start refused for an item hands back that item alone; a clean run
+    // goes on to the filter (refused here for naming none) and hands back
+    // nothing.
+    for (const char* item : {"int:no equals sign", "bool:nor here", ""}) {
+        FxDescriptorRecord recorded;
+        if (*item)
+            recorded.items.push_back(fake::TextItem(FX_FOURCC('p', '0', '0', '0'), item));
+        scripting.descriptor = &recorded;
+        ASSERT_EQ(Call(filterSelectorPrepare, &data_), 0) << item;
+        const int16_t result = Call(filterSelectorStart, &data_);
+        const auto& written = fake::DescriptorStore::Get().closed;
+        if (*item) {
+            EXPECT_EQ(result, filterBadParameters) << item;
+            ASSERT_FALSE(written.empty()) << item;
+            ASSERT_EQ(written.back()->items.size(), 1u) << item;
+            EXPECT_EQ(fake::ItemText(written.back()->items[0]), item);
+        } else {
+            EXPECT_TRUE(written.empty());
+        }
+        fake::DescriptorStore::Get().Reset();
+    }
+    SetMessageDialogFactory(nullptr);
+    record_.descriptorParameters = nullptr;
+}
+
 TEST(ControlPointParameters, ResetCountsBindsThemAndAddsEverySibling)
 {
     DynamicParametersHostIPM parameters;

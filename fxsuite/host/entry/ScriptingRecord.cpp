@@ -89,23 +89,13 @@ std::string ReadItemName(const std::string& item, wxString* name)
     return WrongValue(kind, wxString::FromUTF8(value));
 }
 
-std::vector<RecordedItem>& RecordedItems()
-{
-    static std::vector<RecordedItem> items;
-    return items;
-}
-
-std::optional<UnreadableItem>& Unreadable()
-{
-    static std::optional<UnreadableItem> item;
-    return item;
-}
-
 // Walks the recorded keys once: applies every 'dRes' to the block,
-// collects the parameter items and keeps the first that cannot be read.
-void ReadRecordedKeys(PIDescriptorParameters* scripting, PluginDataBlock& block, DynamicParameters* parameters,
-                      std::vector<RecordedItem>* items)
+// collects the parameter items, keeps the first that cannot be read, and
+// answers every item text in its order for the parameter set to apply.
+std::vector<std::string> ReadRecordedKeys(PIDescriptorParameters* scripting, PluginDataBlock& block,
+                                          DynamicParameters* parameters, RecordedAction* recorded)
 {
+    std::vector<std::string> texts;
     ForEachDescriptorKey(scripting, [&](ReadDescriptorProcs* procs, PIReadDescriptor token, DescriptorKeyID key,
                                         DescType type, int32_t) {
         if (key == keyDialogResult) {
@@ -120,29 +110,23 @@ void ReadRecordedKeys(PIDescriptorParameters* scripting, PluginDataBlock& block,
             return;
         }
         bool cut = false;
-        if (const std::optional<std::string> item = ReadDescriptorItemText(procs, token, key, type, &cut)) {
+        if (std::optional<std::string> item = ReadDescriptorItemText(procs, token, key, type, &cut)) {
             wxString name;
             const std::string why = cut ? "holds a NUL byte" : ReadItemName(*item, &name);
             if (why.empty())
-                items->push_back(RecordedItem{name, *item, key});
-            else if (!Unreadable())
-                Unreadable() = UnreadableItem{*item, why};
+                recorded->items.push_back(RecordedItem{name, *item, key});
+            else if (!recorded->firstUnreadable)
+                recorded->firstUnreadable = UnreadableItem{*item, why};
+            texts.push_back(std::move(*item));
         }
     });
+    return texts;
 }
 
 void ShowCreateLayerWarning(wxWindow* parent)
 {
     ShowWarningBox(parent, TranslateKey("@IPMHost.WarningsErrors.ErrorCreateLayer"), "ShowErrorCreateLayer");
 }
-
-}  // namespace
-
-const std::vector<RecordedItem>& LastRecordedItems() { return RecordedItems(); }
-
-const std::optional<UnreadableItem>& FirstUnreadableItem() { return Unreadable(); }
-
-namespace {
 
 // The most points a curve editor holds; a count of 0 is the identity curve.
 constexpr int kMostCurvePoints = 20;
@@ -238,12 +222,13 @@ wxString ItemFault(const wxString& effect, const wxString& full, const wxString&
 
 }  // namespace
 
-void ReportUnappliedItems(IPMHostFilterRegistry& registry, const DynamicParameters& parameters)
+void ReportUnappliedItems(const std::vector<RecordedItem>& items, IPMHostFilterRegistry& registry,
+                          const DynamicParameters& parameters)
 {
     // What the dialog writes, per effect, read from its description once.
     std::map<wxString, DialogNames> dialogs;
     std::set<wxString> told;
-    for (const RecordedItem& item : LastRecordedItems()) {
+    for (const RecordedItem& item : items) {
         if (item.name == "SelectedFilter" || !told.insert(item.name).second)
             continue;
         const wxString effect = item.name.BeforeFirst('.');
@@ -287,48 +272,48 @@ int32_t TranslateResultForRecording(int32_t lastResultId, uint8_t replayFlag)
     return lastResultId;
 }
 
-void ReadScriptingDescriptor(bool created, bool parametersCall)
+RecordedAction ReadScriptingDescriptor(bool created, bool parametersCall)
 {
+    RecordedAction recorded;
     PluginCallState& call = CurrentCall();
     std::optional<PluginDataBlock> block = call.Block();
     if (!block)
-        return;
+        return recorded;
     if (parametersCall)
         block->SetDialogRequested(1);
     if (created)
         block->SetDialogRequested(parametersCall ? 1 : 0);
     if (parametersCall)
-        return;
+        return recorded;
     block->SetReplayFlag(0);
-    RecordedItems().clear();
-    Unreadable().reset();
 
     FilterRecord* record = call.Filter();
     PIDescriptorParameters* scripting = record ? record->descriptorParameters : nullptr;
     if (!scripting || !scripting->readDescriptorProcs || !scripting->descriptor)
-        return;
+        return recorded;
 
-    std::vector<RecordedItem>& items = RecordedItems();
-    ReadRecordedKeys(scripting, *block, call.parameters, &items);
+    const std::vector<std::string> texts = ReadRecordedKeys(scripting, *block, call.parameters, &recorded);
     // Items are applied in their order: of two for one parameter, the last
     // one counts, which the user is told.
     std::set<wxString> seen;
     std::set<wxString> told;
-    for (const RecordedItem& item : items) {
+    for (const RecordedItem& item : recorded.items) {
         if (!seen.insert(item.name).second && told.insert(item.name).second)
             std::fprintf(stderr, "fxsuite: the recorded action gives %s more than once; the last value is used\n",
                          fxcommon::QuoteForMessage(item.name.utf8_string()).c_str());
     }
     if (call.parameters) {
-        call.parameters->ReadDescriptor(scripting);
+        for (const std::string& text : texts)
+            call.parameters->ApplyDescriptorText(text);
         // Bound, the values read here are recorded again by Finish.
-        for (const RecordedItem& item : items) {
+        for (const RecordedItem& item : recorded.items) {
             if (call.parameters->GetParam(item.name))
                 call.parameters->BindListener(item.name, nullptr, 0);
         }
     }
     DisposeHostHandle(call.Procs(), reinterpret_cast<Handle>(scripting->descriptor));
     scripting->descriptor = nullptr;
+    return recorded;
 }
 
 namespace {
@@ -383,9 +368,9 @@ void WriteUnfitItemDescriptor(const wxString& name)
     ReplaceDescriptor([&](DescriptorTextWriter& writer) { param->WriteDescriptorText(writer, name); });
 }
 
-bool RefuseUnreadableItem()
+bool RefuseUnreadableItem(const RecordedAction& recorded)
 {
-    const std::optional<UnreadableItem>& item = FirstUnreadableItem();
+    const std::optional<UnreadableItem>& item = recorded.firstUnreadable;
     if (!item)
         return false;
     std::fprintf(stderr, "fxsuite: the recorded item %s cannot be read: it %s\n",

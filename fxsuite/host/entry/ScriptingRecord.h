@@ -29,37 +29,44 @@ RecordedResult TranslateRecordedResult(int32_t recorded);
 // The block's last result id as Finish records it.
 int32_t TranslateResultForRecording(int32_t lastResultId, uint8_t replayFlag);
 
-// With the current call's block locked and parameter set built. The
-// Parameters call only raises the dialog-requested flag; Prepare reads
-// 'dRes' and the parameter items, binds what it read so Finish records it
-// again, and takes over the descriptor handle.
-void ReadScriptingDescriptor(bool created, bool parametersCall);
-// The parameter items of the recorded action the last Prepare read, in
-// their order: the full parameter name and the item as recorded.
+// The parameter items of a recorded action, in their order: the full
+// parameter name and the item as recorded.
 struct RecordedItem {
     wxString name;
     std::string text;
     DescriptorKeyID key;
 };
-const std::vector<RecordedItem>& LastRecordedItems();
-// The first recorded parameter item the last Prepare could not read (no
-// "=", no kind, a NUL byte, not UTF-8, or a name of no effect of this
-// module), as recorded, and why.
+// A recorded parameter item that cannot be read (no "=", no kind, a NUL
+// byte, not UTF-8, or a name of no effect of this module), as recorded,
+// and why.
 struct UnreadableItem {
     std::string text;
     std::string why;
 };
-const std::optional<UnreadableItem>& FirstUnreadableItem();
-// A start refused for such an item: says which and why, and hands it back
-// in the descriptor, so the host can name the line it came from. False
-// when every item could be read.
-bool RefuseUnreadableItem();
+// What Prepare read of the recorded action, for the Start after it: the
+// items it could read and the first it could not.
+struct RecordedAction {
+    std::vector<RecordedItem> items;
+    std::optional<UnreadableItem> firstUnreadable;
+};
+
+// With the current call's block locked and parameter set built. The
+// Parameters call only raises the dialog-requested flag; Prepare walks the
+// descriptor once: it reads 'dRes' and the parameter items, applies the
+// items to the set, binds what it read so Finish records it again, takes
+// over the descriptor handle and answers what it read.
+RecordedAction ReadScriptingDescriptor(bool created, bool parametersCall);
+// A start refused for an item that cannot be read: says which and why, and
+// hands it back in the descriptor, so the host can name the line it came
+// from. False when every item could be read.
+bool RefuseUnreadableItem(const RecordedAction& recorded);
 // After a run of the filter: a note on standard error, naming its key, for
 // each recorded item that names no parameter of its effect (one the effect
 // sets or reads, a value the dialog writes for it, a control point), of
 // whichever effect, and for a curve count or choice that does not act as
 // recorded; nothing else changes.
-void ReportUnappliedItems(IPMHostFilterRegistry& registry, const DynamicParameters& parameters);
+void ReportUnappliedItems(const std::vector<RecordedItem>& items, IPMHostFilterRegistry& registry,
+                          const DynamicParameters& parameters);
 
 // 'dRes' and every bound parameter. Always 0.
 int16_t WriteScriptingDescriptor(PluginDataBlock& block);
