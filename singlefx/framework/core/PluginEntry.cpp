@@ -171,7 +171,7 @@ void DoPrepare(const EffectModule& effect, PluginGlobals& globals, ParameterBloc
     ReadScriptParameters(effect, globals, block);
     if (block.dialogMarker != kDialogWanted)
         block.dialogMarker = kNoDialog;
-    block.cancelFlag = 0;
+    block.dialogOutcome = DialogOutcome::Ok;
     InitParameterBlock(block, globals);
     FillModeTables(globals);
     // A run the host ended without Finish may have left its caches behind.
@@ -194,7 +194,7 @@ void DoStart(const EffectModule& effect, const FrameworkServices& services, Plug
     bool outOfMemory = false;
     if (block.dialogMarker == kDialogWanted) {
         block.dialogOpen = 1;
-        block.cancelFlag = 1;
+        block.dialogOutcome = DialogOutcome::Cancelled;
         // The dialog's bitmaps are listed from scratch each time.
         block.bitmapList = nullptr;
         const intptr_t answer = services.dialog ? services.dialog->RunMainDialog(globals, block, effect) : 0;
@@ -205,8 +205,9 @@ void DoStart(const EffectModule& effect, const FrameworkServices& services, Plug
         // The colours the preview cached would stand in for nearby ones:
         // OK renders from caches as fresh as a replay's, so that a replay
         // gives the same picture.
-        outOfMemory = !block.cancelFlag && !CreateColorCaches(globals);
-        if (block.cancelFlag || outOfMemory) {
+        const bool cancelled = block.dialogOutcome == DialogOutcome::Cancelled;
+        outOfMemory = !cancelled && !CreateColorCaches(globals);
+        if (cancelled || outOfMemory) {
             EndTiling(globals);
             ReleaseRunMemory(globals);
         } else {
@@ -219,7 +220,9 @@ void DoStart(const EffectModule& effect, const FrameworkServices& services, Plug
         BeginTiling(globals, block);
         block.dialogOpen = 0;
     }
-    *globals.result = outOfMemory ? memFullErr : block.cancelFlag ? userCanceledErr : noErr;
+    *globals.result = outOfMemory                                     ? memFullErr
+                      : block.dialogOutcome == DialogOutcome::Cancelled ? userCanceledErr
+                                                                        : noErr;
 }
 
 void DoContinue(const EffectModule& effect, PluginGlobals& globals, ParameterBlock& block)
