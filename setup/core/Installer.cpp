@@ -114,8 +114,8 @@ InstallOutcome Installer::ReportFailures(const std::vector<std::string>& failure
     if (failures.size() > shown)
         list += "\n" + ReplaceAll(kInstallFailedMoreText, "#n", std::to_string(failures.size() - shown));
     ShowError(ReplaceAll(kInstallFailedText, "#f", list));
-    ui_.ShowStatus(ReplacePlaceholders(kInstallFailedStatusText, {{"#n", std::to_string(failedDestinations)},
-                                                                  {"#t", std::to_string(total)}}));
+    ui_.ShowStatus(ReplacePlaceholders(kInstallFailedStatusText,
+                                       {{"#n", std::to_string(failedDestinations)}, {"#t", std::to_string(total)}}));
     return InstallOutcome::Failed;
 }
 

@@ -145,15 +145,14 @@ TEST(Installer, FailuresAreReportedFileByFileAndCopyingGoesOn)
     t.ui.customTicked = true;
     core.installer.SetSubDir("Tamsell");
     EXPECT_EQ(core.installer.InstallClick(), InstallOutcome::Failed);
-    EXPECT_EQ(
-        t.ui.CallsStartingWith("Message|"),
-        (Calls{"Message|Error!|The file plugins\\b.8bf could not be copied.\nError: Permission denied|error",
-               "Message|Error!|The file plugins\\gone.8bf could not be copied.\nError: No such file or "
-               "directory|error",
-               "Message|Error!|The file plugins\\odd.8bf could not be copied.\nError unknown: 4294967295|error",
-               "Message|Error!|The installation did not complete. These folders and files could not be "
-               "installed:\nC:\\Custom\\Tamsell\\plugins\\b.8bf\nC:\\Custom\\Tamsell\\plugins\\gone.8bf\n"
-               "C:\\Custom\\Tamsell\\plugins\\odd.8bf|error"}));
+    EXPECT_EQ(t.ui.CallsStartingWith("Message|"),
+              (Calls{"Message|Error!|The file plugins\\b.8bf could not be copied.\nError: Permission denied|error",
+                     "Message|Error!|The file plugins\\gone.8bf could not be copied.\nError: No such file or "
+                     "directory|error",
+                     "Message|Error!|The file plugins\\odd.8bf could not be copied.\nError unknown: 4294967295|error",
+                     "Message|Error!|The installation did not complete. These folders and files could not be "
+                     "installed:\nC:\\Custom\\Tamsell\\plugins\\b.8bf\nC:\\Custom\\Tamsell\\plugins\\gone.8bf\n"
+                     "C:\\Custom\\Tamsell\\plugins\\odd.8bf|error"}));
     EXPECT_EQ(t.tree.Read("c/Custom/Tamsell/plugins/a.8bf"), "A");
     EXPECT_EQ(t.tree.Read("c/Custom/Tamsell/plugins/b.8bf"), "old");
     EXPECT_EQ(t.tree.Read("c/Custom/Tamsell/plugins/c.8bf"), "C");
@@ -259,9 +258,10 @@ TEST(Installer, AFailedInstallationIsReportedAsFailed)
         for (const std::string& failure : c.failures)
             listed += "\n" + failure;
         ASSERT_GE(t.ui.calls.size(), 2u);
-        EXPECT_EQ(t.ui.calls.end()[-2], "Message|Error!|The installation did not complete. These folders and files "
-                                        "could not be installed:" +
-                                            listed + "|error");
+        EXPECT_EQ(t.ui.calls.end()[-2],
+                  "Message|Error!|The installation did not complete. These folders and files "
+                  "could not be installed:" +
+                      listed + "|error");
         EXPECT_EQ(t.ui.calls.back(), "ShowStatus|Installation failed: 1 of 1 folder(s) incomplete.");
     }
 }

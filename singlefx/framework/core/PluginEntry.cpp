@@ -220,7 +220,7 @@ void DoStart(const EffectModule& effect, const FrameworkServices& services, Plug
         BeginTiling(globals, block);
         block.dialogOpen = 0;
     }
-    *globals.result = outOfMemory                                     ? memFullErr
+    *globals.result = outOfMemory                                       ? memFullErr
                       : block.dialogOutcome == DialogOutcome::Cancelled ? userCanceledErr
                                                                         : noErr;
 }
