@@ -1,5 +1,6 @@
 #include "XSession.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -169,6 +170,49 @@ ProgramResult RunProgram(std::vector<std::string> args, const EnvChanges& env, c
 bool HaveProgram(const char* name)
 {
     return RunProgram({"sh", "-c", std::string("command -v ") + name}, {}, fs::temp_directory_path()).exitCode == 0;
+}
+
+bool DrawToolkitWindowNow(void* widget)
+{
+    // Reached by name: most test programs have no toolkit.
+    using Callback = void (*)();
+    using Pointer = void* (*)(void*);
+    using Action = void (*)(void*);
+    using Connect =
+        unsigned long (*)(void* instance, const char* signal, Callback handler, void* data, void* destroy, int flags);
+    using Disconnect = void (*)(void* instance, unsigned long id);
+    using Iterate = int (*)(void* context, int mayBlock);
+    using Display = void* (*)();
+    static const auto toplevel = reinterpret_cast<Pointer>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
+    static const auto frameClock = reinterpret_cast<Pointer>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_frame_clock"));
+    static const auto queueDraw = reinterpret_cast<Action>(::dlsym(RTLD_DEFAULT, "gtk_widget_queue_draw"));
+    static const auto connect = reinterpret_cast<Connect>(::dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+    static const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
+    static const auto iterate = reinterpret_cast<Iterate>(::dlsym(RTLD_DEFAULT, "g_main_context_iteration"));
+    static const auto display = reinterpret_cast<Display>(::dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto sync = reinterpret_cast<Action>(::dlsym(RTLD_DEFAULT, "gdk_display_sync"));
+    if (!toplevel || !frameClock || !queueDraw || !connect || !disconnect || !iterate || !display || !sync ||
+        widget == nullptr)
+        return false;
+    void* window = toplevel(widget);
+    void* clock = frameClock(window);
+    if (clock == nullptr)
+        return false;
+    bool painted = false;
+    using AfterPaint = void (*)(void* clock, void* data);
+    const AfterPaint done = [](void*, void* data) { *static_cast<bool*>(data) = true; };
+    const unsigned long id = connect(clock, "after-paint", reinterpret_cast<Callback>(done), &painted, nullptr, 0);
+    queueDraw(window);
+    const bool drawn = WaitUntil([&] {
+        while (iterate(nullptr, 0) != 0) {
+        }
+        return painted;
+    });
+    disconnect(clock, id);
+    // The drawing went out on the toolkit's own connection: a round trip
+    // there has the server done with it before another connection reads.
+    sync(display());
+    return drawn;
 }
 
 bool WaitUntil(const std::function<bool()>& done, Clock::duration timeout)

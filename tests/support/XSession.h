@@ -70,6 +70,15 @@ bool HaveProgram(const char* name);
 // until it holds or `timeout` passed; its last answer.
 bool WaitUntil(const std::function<bool()>& done, Clock::duration timeout = std::chrono::seconds(20));
 
+// Has the window toolkit draw the top-level window of `widget` (a GtkWidget,
+// as wxWindow::GetHandle gives it) afresh, and waits until it has and the X
+// server holds the result. A window just shown, uncovered, or changed is
+// drawn at its frame clock's next paint, which no pending event announces,
+// so a picture read before may show what was there before. False when the
+// toolkit is not in the program, the window is not realized, or it was
+// never drawn.
+bool DrawToolkitWindowNow(void* widget);
+
 // An RGB picture read back from the screen.
 struct ScreenPixels {
     int width = 0;
