@@ -104,22 +104,21 @@ void Choose(wxRadioButton* radio)
     radio->GetEventHandler()->ProcessEvent(event);
 }
 
-// Saves what a window shows on the screen as a PNG for review and hands
-// the picture back for checks. The X server's root window is read in this
-// process (a screen device context of the toolkit returns stale contents
-// under Xvfb), rather than by a reader program forked from this large
-// process for every picture.
+// Saves what the toolkit draws for a window as a PNG for review and hands
+// the picture back for checks. It is drawn into memory: the screen is
+// shared with other test programs' windows, which may stand in front, and
+// shows a window uncovered or just shown only once the toolkit's next
+// frame has laid it out and drawn it, which is waited for.
 wxImage Screenshot(wxWindow* window, const std::string& name)
 {
     window->Raise();
     Settle();
     EXPECT_TRUE(fxtest::DrawToolkitWindowNow(window->GetHandle())) << name;
-    Settle();
     const wxRect rect = window->GetScreenRect();
     const fs::path folder = fs::path(FX_BIN_DIR).parent_path() / "screenshots" / "setup";
     fs::create_directories(folder);
     const std::string file = (folder / (name + ".png")).string();
-    const fxtest::ScreenPixels pixels = fxtest::ReadScreenPixels("", rect.x, rect.y, rect.width, rect.height);
+    const fxtest::ScreenPixels pixels = fxtest::DrawToolkitWidget(window->GetHandle());
     EXPECT_FALSE(pixels.Empty()) << name;
     if (pixels.Empty())
         return {};

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -49,15 +50,23 @@ void WaitUntilSettled(IPMHostDialog& dialog)
 }
 
 // Saves the dialog's picture into the gallery and reads it back from there.
+// The toolkit draws it into memory: the screen is shared with other test
+// programs, whose windows may stand in front of the dialog.
 wxImage DialogShot(IPMHostDialog& dialog, const std::string& name)
 {
     WaitUntilSettled(dialog);
-    dialog.Refresh();
-    dialog.Update();
-    WaitUntilIdle();
     EXPECT_TRUE(fxtest::DrawToolkitWindowNow(dialog.GetHandle())) << name;
-    browser_gui::SaveBrowserScreenshot(&dialog, name);
-    return wxImage((std::filesystem::path(FX_GALLERY_DIR) / (name + ".png")).string(), wxBITMAP_TYPE_PNG);
+    const fxtest::ScreenPixels pixels = fxtest::DrawToolkitWidget(dialog.GetHandle());
+    EXPECT_FALSE(pixels.Empty()) << name;
+    if (pixels.Empty())
+        return {};
+    wxImage drawn(pixels.width, pixels.height, false);
+    std::memcpy(drawn.GetData(), pixels.rgb.data(), pixels.rgb.size());
+    const std::filesystem::path folder(FX_GALLERY_DIR);
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / (name + ".png")).string();
+    EXPECT_TRUE(drawn.SaveFile(file, wxBITMAP_TYPE_PNG)) << name;
+    return wxImage(file, wxBITMAP_TYPE_PNG);
 }
 
 OSErr AnswerSmartObject(Boolean* smart)
@@ -450,12 +459,8 @@ TEST_F(HostDialogTest, HelpThatCannotOpenNamesThePageFile)
 
 // A picture of the dialog in each appearance of its preview, checked for
 // what the preview must show there: the frame around the views in the
-// appearance's own colour, and the image inside them. A picture maker, run
-// on request (--gtest_also_run_disabled_tests): on a loaded machine its
-// picture of the first appearance has shown no pixel of that appearance's
-// frame colour after other tests of its shard, a race not yet found, and a
-// check that fails by load has no place in the suite.
-TEST_F(HostDialogTest, DISABLED_GalleryEachAppearance)
+// appearance's own colour, and the image inside them.
+TEST_F(HostDialogTest, GalleryEachAppearance)
 {
     RunDialog({}, [&](IPMHostDialog& dialog) {
         for (int appearance = 0; appearance < 3; ++appearance) {
