@@ -1,5 +1,7 @@
 #include "Installer.h"
 
+#include <algorithm>
+
 #include "HostTable.h"
 #include "MessageTable.h"
 #include "PathText.h"
@@ -7,6 +9,9 @@
 namespace setup {
 
 namespace {
+
+// How many failures the closing box names; the rest are counted.
+constexpr std::size_t kFailuresListed = 10;
 
 std::string Counted(std::string_view label, int count, int total)
 {
@@ -50,6 +55,16 @@ InstallOutcome Installer::InstallClick()
     ui_.SetAppMax(total - 1);
     ui_.ShowProgress();
     bool cancelled = false;
+    std::vector<std::string> failures;
+    int failedDestinations = 0;
+    // Notes one destination's result; true when Cancel stopped it.
+    auto note = [&](InstallResult result) {
+        if (!result.failures.empty()) {
+            ++failedDestinations;
+            failures.insert(failures.end(), result.failures.begin(), result.failures.end());
+        }
+        return result.status == InstallStatus::Cancelled;
+    };
     int k = 0;
     for (std::size_t row = 0; row < kHostTable.size() && !cancelled; ++row) {
         const HostEntry& entry = kHostTable[row];
@@ -62,14 +77,14 @@ InstallOutcome Installer::InstallClick()
         ++k;
         ui_.SetApp(Counted(entry.DisplayName, k, total), k - 1);
         ui_.RepaintProgress();
-        cancelled = !InstallToHost(row);
+        cancelled = note(InstallToHost(row));
     }
     if (!cancelled && ui_.IsCustomTicked()) {
         cancelled = ui_.CancelRequested();
         if (!cancelled) {
             ui_.SetApp(Counted(AddBackslash(ui_.CustomFolder()), total, total), total - 1);
             ui_.RepaintProgress();
-            cancelled = !InstallToHost(std::nullopt);
+            cancelled = note(InstallToHost(std::nullopt));
         }
     }
     ui_.HideProgress();
@@ -77,6 +92,8 @@ InstallOutcome Installer::InstallClick()
         ui_.ShowStatus(kInstallCancelledText);
         return InstallOutcome::Cancelled;
     }
+    if (!failures.empty())
+        return ReportFailures(failures, failedDestinations, total);
     ui_.ShowStatus(ReplaceAll(kInstalledText, "#n", std::to_string(total)));
 
     if (ui_.AskYesNo(MessageText(kMsgCompletedExit), MessageText(kMsgCompleted), MessageIcon::Information)) {
@@ -86,7 +103,23 @@ InstallOutcome Installer::InstallClick()
     return InstallOutcome::Completed;
 }
 
-std::vector<std::string> Installer::BuildPayload()
+InstallOutcome Installer::ReportFailures(const std::vector<std::string>& failures, int failedDestinations, int total)
+{
+    // Each failure had its own box as it happened; this one says the
+    // installation as a whole is not done, so it is not reported as done.
+    std::string list;
+    const std::size_t shown = std::min<std::size_t>(failures.size(), kFailuresListed);
+    for (std::size_t i = 0; i < shown; ++i)
+        list += (i > 0 ? "\n" : "") + failures[i];
+    if (failures.size() > shown)
+        list += "\n" + ReplaceAll(kInstallFailedMoreText, "#n", std::to_string(failures.size() - shown));
+    ShowError(ReplaceAll(kInstallFailedText, "#f", list));
+    ui_.ShowStatus(ReplacePlaceholders(kInstallFailedStatusText,
+                                       {{"#n", std::to_string(failedDestinations)}, {"#t", std::to_string(total)}}));
+    return InstallOutcome::Failed;
+}
+
+std::vector<std::string> Installer::BuildPayload(std::vector<std::string>* refused)
 {
     std::vector<std::string> payload;
     const std::string& program = settings_.ProgramFolder();
@@ -94,6 +127,8 @@ std::vector<std::string> Installer::BuildPayload()
         const std::string value = settings_.ReadSetupValue("files", key);
         if (!IsConfinedRelativePath(value)) {
             ShowError(ReplacePlaceholders(MessageText(kMsgCopyFailed), {{"#f", value}, {"#e", kPayloadRefusedText}}));
+            if (refused != nullptr)
+                refused->push_back(value);
             continue;
         }
         const std::size_t slash = value.rfind('\\');
@@ -106,9 +141,10 @@ std::vector<std::string> Installer::BuildPayload()
     return payload;
 }
 
-bool Installer::InstallToHost(std::optional<std::size_t> row)
+InstallResult Installer::InstallToHost(std::optional<std::size_t> row)
 {
-    const std::vector<std::string> payload = BuildPayload();
+    InstallResult result;
+    const std::vector<std::string> payload = BuildPayload(&result.failures);
     const int count = static_cast<int>(payload.size());
     ui_.SetFileMax(count);
 
@@ -117,43 +153,61 @@ bool Installer::InstallToHost(std::optional<std::size_t> row)
         destination = AddBackslash(ui_.CustomFolder()) + subDir_ + "\\";
     } else {
         if (*row >= kHostTable.size())
-            return true;
+            return {InstallStatus::Failed, {"host row " + std::to_string(*row)}};
         const HostEntry& entry = kHostTable[*row];
         const std::string folder = registry_.ReadRegistryText(entry.RootKey, entry.KeyPath, entry.ValueName);
         // The value may have gone since detection; an empty one would make
         // the copy land in the current folder.
         if (folder.empty()) {
             ShowError(ReplaceAll(MessageText(kMsgFolderNotCreated), "#d", entry.DisplayName));
-            return true;
+            return {InstallStatus::Failed, {std::string(entry.DisplayName)}};
         }
         destination = entry.AddSubdir == 1 ? AddBackslash(folder) + subDir_ + "\\" : AddBackslash(folder);
     }
 
+    // A folder not made in its own step may still come with a file's
+    // folder: only one missing at the end is a failure.
+    std::vector<std::string> foldersNotMade;
+    std::vector<std::string> filesNotCopied;
     const std::string top = ExtractFileDir(destination);
-    if (!files_.DirExists(top) && !files_.CreateDir(top))
+    if (!files_.DirExists(top) && !files_.CreateDir(top)) {
         ShowError(ReplaceAll(MessageText(kMsgFolderNotCreated), "#d", top));
+        foldersNotMade.push_back(top);
+    }
 
     const std::string& program = settings_.ProgramFolder();
     for (int i = 0; i < count; ++i) {
-        if (i > 0 && ui_.CancelRequested())
-            return false;
+        if (i > 0 && ui_.CancelRequested()) {
+            result.status = InstallStatus::Cancelled;
+            return result;
+        }
         const std::string& path = payload[static_cast<std::size_t>(i)];
         ui_.SetFile(Counted(path, i + 1, count), i);
         ui_.RepaintProgress();
         const std::string target = destination + path;
         const std::string targetFolder = ExtractFileDir(target);
-        if (!targetFolder.empty() && !files_.ForceDirs(targetFolder))
+        if (!targetFolder.empty() && !files_.ForceDirs(targetFolder)) {
             ShowError(ReplaceAll(MessageText(kMsgFolderNotCreated), "#d", targetFolder));
-        const CopyResult result = files_.CopyFile(program + path, target);
-        if (result.ok)
+            if (std::find(foldersNotMade.begin(), foldersNotMade.end(), targetFolder) == foldersNotMade.end())
+                foldersNotMade.push_back(targetFolder);
+        }
+        const CopyResult copy = files_.CopyFile(program + path, target);
+        if (copy.ok)
             continue;
-        if (result.text.empty())
+        if (copy.text.empty())
             ShowError(ReplacePlaceholders(MessageText(kMsgCopyFailedUnknown),
-                                          {{"#f", path}, {"#e", std::to_string(result.code)}}));
+                                          {{"#f", path}, {"#e", std::to_string(copy.code)}}));
         else
-            ShowError(ReplacePlaceholders(MessageText(kMsgCopyFailed), {{"#f", path}, {"#e", result.text}}));
+            ShowError(ReplacePlaceholders(MessageText(kMsgCopyFailed), {{"#f", path}, {"#e", copy.text}}));
+        filesNotCopied.push_back(target);
     }
-    return true;
+    for (const std::string& folder : foldersNotMade)
+        if (!files_.DirExists(folder))
+            result.failures.push_back(folder);
+    result.failures.insert(result.failures.end(), filesNotCopied.begin(), filesNotCopied.end());
+    if (!result.failures.empty())
+        result.status = InstallStatus::Failed;
+    return result;
 }
 
 }  // namespace setup

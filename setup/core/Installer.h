@@ -19,6 +19,21 @@ enum class InstallOutcome {
     Cancelled,      // the progress window's Cancel stopped it
     Completed,      // the user stays in the program
     CompletedExit,  // the user chose to end the program
+    Failed,         // some destination lacks files; said so, the user stays
+};
+
+// What installing into one destination came to.
+enum class InstallStatus {
+    Installed,  // every payload file is in place
+    Failed,     // some are not: see the failures
+    Cancelled,  // the progress window's Cancel stopped it
+};
+struct InstallResult {
+    InstallStatus status = InstallStatus::Installed;
+    // What is missing: folders that could not be made and files that could
+    // not be copied (full target paths), refused [files] entries, or a host
+    // whose folder is no longer known.
+    std::vector<std::string> failures;
 };
 
 // Copies the payload named in [files] into every ticked host's plug-in folder
@@ -37,14 +52,17 @@ public:
 
     InstallOutcome InstallClick();
     // Installs into one destination: a host-table row, or the custom folder
-    // when no row is given. False when Cancel stopped it.
-    bool InstallToHost(std::optional<std::size_t> row);
+    // when no row is given.
+    InstallResult InstallToHost(std::optional<std::size_t> row);
     // The payload's paths relative to the program's folder, in copying order.
-    // Entries that would reach outside it are left out and reported.
-    std::vector<std::string> BuildPayload();
+    // Entries that would reach outside it are left out, reported, and added
+    // to `refused` when given.
+    std::vector<std::string> BuildPayload(std::vector<std::string>* refused = nullptr);
 
 private:
     void ShowError(const std::string& text);
+    // The end of an installation that ran through with failures.
+    InstallOutcome ReportFailures(const std::vector<std::string>& failures, int failedDestinations, int total);
 
     const SetupSettings& settings_;
     SetupRegistry& registry_;

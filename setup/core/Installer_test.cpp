@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace setup {
 namespace {
@@ -143,13 +144,15 @@ TEST(Installer, FailuresAreReportedFileByFileAndCopyingGoesOn)
     t.WriteSetupIni("[files]\na=plugins\\*.8bf\n");
     t.ui.customTicked = true;
     core.installer.SetSubDir("Tamsell");
-    EXPECT_EQ(core.installer.InstallClick(), InstallOutcome::Completed);
-    EXPECT_EQ(
-        t.ui.CallsStartingWith("Message|"),
-        (Calls{"Message|Error!|The file plugins\\b.8bf could not be copied.\nError: Permission denied|error",
-               "Message|Error!|The file plugins\\gone.8bf could not be copied.\nError: No such file or "
-               "directory|error",
-               "Message|Error!|The file plugins\\odd.8bf could not be copied.\nError unknown: 4294967295|error"}));
+    EXPECT_EQ(core.installer.InstallClick(), InstallOutcome::Failed);
+    EXPECT_EQ(t.ui.CallsStartingWith("Message|"),
+              (Calls{"Message|Error!|The file plugins\\b.8bf could not be copied.\nError: Permission denied|error",
+                     "Message|Error!|The file plugins\\gone.8bf could not be copied.\nError: No such file or "
+                     "directory|error",
+                     "Message|Error!|The file plugins\\odd.8bf could not be copied.\nError unknown: 4294967295|error",
+                     "Message|Error!|The installation did not complete. These folders and files could not be "
+                     "installed:\nC:\\Custom\\Tamsell\\plugins\\b.8bf\nC:\\Custom\\Tamsell\\plugins\\gone.8bf\n"
+                     "C:\\Custom\\Tamsell\\plugins\\odd.8bf|error"}));
     EXPECT_EQ(t.tree.Read("c/Custom/Tamsell/plugins/a.8bf"), "A");
     EXPECT_EQ(t.tree.Read("c/Custom/Tamsell/plugins/b.8bf"), "old");
     EXPECT_EQ(t.tree.Read("c/Custom/Tamsell/plugins/c.8bf"), "C");
@@ -173,11 +176,14 @@ TEST(Installer, FoldersThatCannotBeCreatedAreReported)
     u.WriteSetupIni("[files]\na=plugins\\a.8bf\n");
     u.tree.Write("c/Custom/Tamsell", "not a folder");
     u.ui.customTicked = true;
-    EXPECT_EQ(u.Run(), InstallOutcome::Completed);
+    EXPECT_EQ(u.Run(), InstallOutcome::Failed);
     EXPECT_EQ(u.Messages(),
               (Calls{"Message|Error!|Subdirectory C:\\Custom\\Tamsell could not be created.|error",
                      "Message|Error!|Subdirectory C:\\Custom\\Tamsell\\plugins could not be created.|error",
-                     "Message|Error!|The file plugins\\a.8bf could not be copied.\nError: Not a directory|error"}));
+                     "Message|Error!|The file plugins\\a.8bf could not be copied.\nError: Not a directory|error",
+                     "Message|Error!|The installation did not complete. These folders and files could not be "
+                     "installed:\nC:\\Custom\\Tamsell\nC:\\Custom\\Tamsell\\plugins\n"
+                     "C:\\Custom\\Tamsell\\plugins\\a.8bf|error"}));
 }
 
 TEST(Installer, CancelStopsAtOnceAndTheNextInstallationRunsInFull)
@@ -202,6 +208,77 @@ TEST(Installer, CancelStopsAtOnceAndTheNextInstallationRunsInFull)
     EXPECT_EQ(t.ui.calls.front(), "ResetCancel");
     for (const char* folder : {"c/PS CS/Plug-Ins/Tamsell/", "d/More/Tamsell/", "c/Custom/Tamsell/"})
         EXPECT_EQ(t.tree.Read(std::string(folder) + "plugins/c.8bf"), "C") << folder;
+}
+
+// An installation that left a folder or a file out says it failed, in its
+// result, its closing box and the status line, and never that it completed.
+TEST(Installer, AFailedInstallationIsReportedAsFailed)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TempTree&)> plant;
+        InstallStatus status;
+        Calls failures;
+    };
+    const Case cases[] = {
+        {"everything copied", [](TempTree& tree) { tree.Write("prog/item.txt", "I"); }, InstallStatus::Installed, {}},
+        {"a folder that cannot be created",
+         [](TempTree& tree) {
+             tree.Write("prog/item.txt", "I");
+             tree.Write("c/Custom/Tamsell", "a file in the way");
+         },
+         InstallStatus::Failed,
+         {"C:\\Custom\\Tamsell", "C:\\Custom\\Tamsell\\item.txt"}},
+        {"a file that cannot be copied",
+         [](TempTree& tree) { tree.Link("prog/item.txt", tree.Path("prog/nothing")); },
+         InstallStatus::Failed,
+         {"C:\\Custom\\Tamsell\\item.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Install t;
+        c.plant(t.tree);
+        t.WriteSetupIni("[files]\na=item.txt\n");
+        t.ui.customTicked = true;
+        t.core.installer.SetSubDir("Tamsell");
+        const InstallResult result = t.core.installer.InstallToHost(std::nullopt);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.failures, c.failures);
+
+        const InstallOutcome outcome = t.Run();
+        const Calls asked = t.ui.CallsStartingWith("Ask|");
+        if (c.status == InstallStatus::Installed) {
+            EXPECT_EQ(outcome, InstallOutcome::Completed);
+            EXPECT_EQ(asked.size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(outcome, InstallOutcome::Failed);
+        EXPECT_TRUE(asked.empty()) << asked[0];
+        std::string listed;
+        for (const std::string& failure : c.failures)
+            listed += "\n" + failure;
+        ASSERT_GE(t.ui.calls.size(), 2u);
+        EXPECT_EQ(t.ui.calls.end()[-2],
+                  "Message|Error!|The installation did not complete. These folders and files "
+                  "could not be installed:" +
+                      listed + "|error");
+        EXPECT_EQ(t.ui.calls.back(), "ShowStatus|Installation failed: 1 of 1 folder(s) incomplete.");
+    }
+}
+
+// Only so many failures are named in the closing box; the rest are counted.
+TEST(Installer, TheClosingBoxNamesTenFailuresAndCountsTheRest)
+{
+    Install t;
+    std::string ini = "[files]\n";
+    for (int i = 0; i < 12; ++i)
+        ini += "k" + std::to_string(i) + "=..\\x" + std::to_string(i) + "\n";
+    t.WriteSetupIni(ini);
+    t.ui.customTicked = true;
+    EXPECT_EQ(t.Run(), InstallOutcome::Failed);
+    const Calls boxes = t.Messages();
+    ASSERT_EQ(boxes.size(), 13u);
+    EXPECT_TRUE(boxes.back().ends_with("\n..\\x9\nand 2 more|error")) << boxes.back();
 }
 
 TEST(Installer, CancelBeforeTheCustomFolderSkipsIt)
@@ -231,13 +308,16 @@ TEST(Installer, HostileMasksAreRefusedAndNothingLeavesTheTargets)
         "slash=../secret.txt\n"
         "good=readme.txt\n");
     t.ui.customTicked = true;
-    EXPECT_EQ(t.Run(), InstallOutcome::Completed);
+    EXPECT_EQ(t.Run(), InstallOutcome::Failed);
     const std::string tail = " could not be copied.\nError: the path leaves the installation folder|error";
     EXPECT_EQ(t.Messages(), (Calls{"Message|Error!|The file ..\\secret.txt" + tail,
                                    "Message|Error!|The file C:\\Windows\\*.dll" + tail,
                                    "Message|Error!|The file \\Windows\\*.dll" + tail,
                                    "Message|Error!|The file plugins\\..\\..\\secret.txt" + tail,
-                                   "Message|Error!|The file ../secret.txt" + tail}));
+                                   "Message|Error!|The file ../secret.txt" + tail,
+                                   "Message|Error!|The installation did not complete. These folders and files could "
+                                   "not be installed:\n..\\secret.txt\nC:\\Windows\\*.dll\n\\Windows\\*.dll\n"
+                                   "plugins\\..\\..\\secret.txt\n../secret.txt|error"}));
     EXPECT_EQ(t.ui.CallsStartingWith("SetFileMax|"), (Calls{"SetFileMax|1"}));
     EXPECT_EQ(t.tree.Read("c/Custom/Tamsell/readme.txt"), "R");
     EXPECT_FALSE(t.tree.Exists("c/secret.txt"));
@@ -268,9 +348,12 @@ TEST(Installer, AHostWhoseFolderVanishedIsSkippedNotTheCurrentFolder)
     t.core.detector.DetectHosts();
     t.registry.DeleteTree(kInstallLM, "Software\\Adobe\\Photoshop\\8.0\\PluginPath");
     t.core.installer.SetSubDir("Tamsell");
-    EXPECT_EQ(t.core.installer.InstallClick(), InstallOutcome::Completed);
+    EXPECT_EQ(t.core.installer.InstallClick(), InstallOutcome::Failed);
     EXPECT_EQ(t.ui.CallsStartingWith("Message|"),
-              (Calls{"Message|Error!|Subdirectory PhotoShop CS by Adobe could not be created.|error"}));
+              (Calls{"Message|Error!|Subdirectory PhotoShop CS by Adobe could not be created.|error",
+                     "Message|Error!|The installation did not complete. These folders and files could not be "
+                     "installed:\nPhotoShop CS by Adobe|error"}));
+    EXPECT_EQ(t.ui.calls.back(), "ShowStatus|Installation failed: 1 of 2 folder(s) incomplete.");
     EXPECT_TRUE(fs::is_empty(t.tree.Path("cwd")));
     EXPECT_EQ(t.tree.Read("d/More/Tamsell/readme.txt"), "R");
 }

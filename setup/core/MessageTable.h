@@ -47,5 +47,12 @@ inline constexpr const char* kScanStoppedText = "Scan stopped: #n plug-in folder
 // The status line after an installation; "#n" is how many folders.
 inline constexpr const char* kInstalledText = "Installed into #n folder(s).";
 inline constexpr const char* kInstallCancelledText = "Installation cancelled.";
+// After an installation some of whose folders or files could not be made:
+// the box ("#f" the folders and files, one a line) and the status line
+// ("#n" of "#t" destinations incomplete).
+inline constexpr const char* kInstallFailedText =
+    "The installation did not complete. These folders and files could not be installed:\n#f";
+inline constexpr const char* kInstallFailedMoreText = "and #n more";
+inline constexpr const char* kInstallFailedStatusText = "Installation failed: #n of #t folder(s) incomplete.";
 
 }  // namespace setup

@@ -1,5 +1,6 @@
 #include "XSession.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -169,6 +171,99 @@ ProgramResult RunProgram(std::vector<std::string> args, const EnvChanges& env, c
 bool HaveProgram(const char* name)
 {
     return RunProgram({"sh", "-c", std::string("command -v ") + name}, {}, fs::temp_directory_path()).exitCode == 0;
+}
+
+bool DrawToolkitWindowNow(void* widget)
+{
+    // Reached by name: most test programs have no toolkit.
+    using Callback = void (*)();
+    using Pointer = void* (*)(void*);
+    using Action = void (*)(void*);
+    using Connect =
+        unsigned long (*)(void* instance, const char* signal, Callback handler, void* data, void* destroy, int flags);
+    using Disconnect = void (*)(void* instance, unsigned long id);
+    using Iterate = int (*)(void* context, int mayBlock);
+    using Display = void* (*)();
+    static const auto toplevel = reinterpret_cast<Pointer>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
+    static const auto frameClock = reinterpret_cast<Pointer>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_frame_clock"));
+    static const auto queueDraw = reinterpret_cast<Action>(::dlsym(RTLD_DEFAULT, "gtk_widget_queue_draw"));
+    static const auto connect = reinterpret_cast<Connect>(::dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+    static const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
+    static const auto iterate = reinterpret_cast<Iterate>(::dlsym(RTLD_DEFAULT, "g_main_context_iteration"));
+    static const auto display = reinterpret_cast<Display>(::dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto sync = reinterpret_cast<Action>(::dlsym(RTLD_DEFAULT, "gdk_display_sync"));
+    if (!toplevel || !frameClock || !queueDraw || !connect || !disconnect || !iterate || !display || !sync ||
+        widget == nullptr)
+        return false;
+    void* window = toplevel(widget);
+    void* clock = frameClock(window);
+    if (clock == nullptr)
+        return false;
+    bool painted = false;
+    using AfterPaint = void (*)(void* clock, void* data);
+    const AfterPaint done = [](void*, void* data) { *static_cast<bool*>(data) = true; };
+    const unsigned long id = connect(clock, "after-paint", reinterpret_cast<Callback>(done), &painted, nullptr, 0);
+    queueDraw(window);
+    const bool drawn = WaitUntil([&] {
+        while (iterate(nullptr, 0) != 0) {
+        }
+        return painted;
+    });
+    disconnect(clock, id);
+    // The drawing went out on the toolkit's own connection: a round trip
+    // there has the server done with it before another connection reads.
+    sync(display());
+    return drawn;
+}
+
+ScreenPixels DrawToolkitWidget(void* widget)
+{
+    using Size = int (*)(void* widget);
+    using Surface = void* (*)(int format, int width, int height);
+    using Create = void* (*)(void* surface);
+    using Draw = void (*)(void* widget, void* cairo);
+    using Release = void (*)(void*);
+    using Data = unsigned char* (*)(void* surface);
+    using Stride = int (*)(void* surface);
+    static const auto width = reinterpret_cast<Size>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+    static const auto height = reinterpret_cast<Size>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+    static const auto surface = reinterpret_cast<Surface>(::dlsym(RTLD_DEFAULT, "cairo_image_surface_create"));
+    static const auto create = reinterpret_cast<Create>(::dlsym(RTLD_DEFAULT, "cairo_create"));
+    static const auto draw = reinterpret_cast<Draw>(::dlsym(RTLD_DEFAULT, "gtk_widget_draw"));
+    static const auto destroy = reinterpret_cast<Release>(::dlsym(RTLD_DEFAULT, "cairo_destroy"));
+    static const auto flush = reinterpret_cast<Release>(::dlsym(RTLD_DEFAULT, "cairo_surface_flush"));
+    static const auto release = reinterpret_cast<Release>(::dlsym(RTLD_DEFAULT, "cairo_surface_destroy"));
+    static const auto data = reinterpret_cast<Data>(::dlsym(RTLD_DEFAULT, "cairo_image_surface_get_data"));
+    static const auto stride = reinterpret_cast<Stride>(::dlsym(RTLD_DEFAULT, "cairo_image_surface_get_stride"));
+    ScreenPixels pixels;
+    if (!width || !height || !surface || !create || !draw || !destroy || !flush || !release || !data || !stride ||
+        widget == nullptr)
+        return pixels;
+    const int w = width(widget), h = height(widget);
+    if (w <= 0 || h <= 0)
+        return pixels;
+    constexpr int kRgb24 = 1;  // 32 bits a pixel, the top byte unused
+    void* image = surface(kRgb24, w, h);
+    void* cairo = create(image);
+    draw(widget, cairo);
+    destroy(cairo);
+    flush(image);
+    const unsigned char* bytes = data(image);
+    const int rowBytes = stride(image);
+    pixels.width = w;
+    pixels.height = h;
+    pixels.rgb.resize(size_t(w) * size_t(h) * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t value;
+            std::memcpy(&value, bytes + size_t(y) * size_t(rowBytes) + size_t(x) * 4, 4);
+            uint8_t* out = pixels.rgb.data() + (size_t(y) * size_t(w) + size_t(x)) * 3;
+            out[0] = uint8_t(value >> 16);
+            out[1] = uint8_t(value >> 8);
+            out[2] = uint8_t(value);
+        }
+    release(image);
+    return pixels;
 }
 
 bool WaitUntil(const std::function<bool()>& done, Clock::duration timeout)

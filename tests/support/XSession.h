@@ -70,6 +70,15 @@ bool HaveProgram(const char* name);
 // until it holds or `timeout` passed; its last answer.
 bool WaitUntil(const std::function<bool()>& done, Clock::duration timeout = std::chrono::seconds(20));
 
+// Has the window toolkit lay out and draw the top-level window of `widget`
+// (a GtkWidget, as wxWindow::GetHandle gives it) afresh, and waits until it
+// has and the X server holds the result. A window just shown, uncovered or
+// changed is laid out and drawn at its frame clock's next paint, which no
+// pending event announces, so a picture taken before may show what was
+// there before. False when the toolkit is not in the program, the window
+// is not realized, or it was never drawn.
+bool DrawToolkitWindowNow(void* widget);
+
 // An RGB picture read back from the screen.
 struct ScreenPixels {
     int width = 0;
@@ -95,6 +104,12 @@ ScreenPixels ReadWindowPixels(const std::string& display, const std::string& win
 // DISPLAY variable's when empty), cut to the part on the screen; empty when
 // no part is.
 ScreenPixels ReadScreenPixels(const std::string& display, int x, int y, int width, int height);
+
+// What the window toolkit draws for `widget` (a GtkWidget) and everything
+// in it, drawn into memory rather than read from the screen, so that other
+// programs' windows on the same X server cannot stand in front of it;
+// empty when the toolkit is not in the program or the widget has no size.
+ScreenPixels DrawToolkitWidget(void* widget);
 
 // The shown windows on the X server `display` whose title or role is
 // `name`, or that have any title when none is given; ids as xdotool prints

@@ -19,11 +19,13 @@
 
 #include <dlfcn.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <fstream>
 #include <functional>
 
@@ -102,26 +104,83 @@ void Choose(wxRadioButton* radio)
     radio->GetEventHandler()->ProcessEvent(event);
 }
 
-// Saves what a window shows on the screen as a PNG for review. The X
-// server's root window is read in this process (a screen device context of
-// the toolkit returns stale contents under Xvfb), rather than by a reader
-// program forked from this large process for every picture.
-void Screenshot(wxWindow* window, const std::string& name)
+// Saves what the toolkit draws for a window as a PNG for review and hands
+// the picture back for checks. It is drawn into memory: the screen is
+// shared with other test programs' windows, which may stand in front, and
+// shows a window uncovered or just shown only once the toolkit's next
+// frame has laid it out and drawn it, which is waited for.
+wxImage Screenshot(wxWindow* window, const std::string& name)
 {
     window->Raise();
     Settle();
+    EXPECT_TRUE(fxtest::DrawToolkitWindowNow(window->GetHandle())) << name;
     const wxRect rect = window->GetScreenRect();
     const fs::path folder = fs::path(FX_BIN_DIR).parent_path() / "screenshots" / "setup";
     fs::create_directories(folder);
     const std::string file = (folder / (name + ".png")).string();
-    const fxtest::ScreenPixels pixels = fxtest::ReadScreenPixels("", rect.x, rect.y, rect.width, rect.height);
-    ASSERT_FALSE(pixels.Empty()) << name;
+    const fxtest::ScreenPixels pixels = fxtest::DrawToolkitWidget(window->GetHandle());
+    EXPECT_FALSE(pixels.Empty()) << name;
+    if (pixels.Empty())
+        return {};
     wxImage shot(pixels.width, pixels.height, false);
     std::memcpy(shot.GetData(), pixels.rgb.data(), pixels.rgb.size());
     EXPECT_TRUE(shot.SaveFile(file, wxBITMAP_TYPE_PNG)) << name;
     wxImage saved;
     EXPECT_TRUE(saved.LoadFile(file, wxBITMAP_TYPE_PNG)) << name;
     EXPECT_EQ(saved.GetSize(), rect.GetSize()) << name;
+    return saved;
+}
+
+// Where a child window lies in its top-level window's screenshot.
+wxRect PlaceIn(wxWindow* shotWindow, wxWindow* child)
+{
+    wxRect rect = child->GetScreenRect();
+    rect.Offset(-shotWindow->GetScreenPosition());
+    return rect;
+}
+
+wxColour PixelAt(const wxImage& shot, wxPoint at)
+{
+    return {shot.GetRed(at.x, at.y), shot.GetGreen(at.x, at.y), shot.GetBlue(at.x, at.y)};
+}
+
+// How many pixels of the rectangle differ from its top-left one, its
+// background: a label's or a list's text drawn there.
+int InkIn(const wxImage& shot, const wxRect& rect)
+{
+    const wxColour background = PixelAt(shot, rect.GetTopLeft());
+    int ink = 0;
+    for (int y = rect.y; y < rect.GetBottom(); ++y)
+        for (int x = rect.x; x < rect.GetRight(); ++x)
+            ink += PixelAt(shot, {x, y}) != background;
+    return ink;
+}
+
+// The mean of each channel over the rectangle.
+std::array<double, 3> MeanIn(const wxImage& image, const wxRect& rect)
+{
+    std::array<double, 3> sum{};
+    for (int y = rect.y; y < rect.GetBottom(); ++y)
+        for (int x = rect.x; x < rect.GetRight(); ++x) {
+            const wxColour c = PixelAt(image, {x, y});
+            sum[0] += c.Red();
+            sum[1] += c.Green();
+            sum[2] += c.Blue();
+        }
+    const double count = double(rect.width - 1) * double(rect.height - 1);
+    for (double& s : sum)
+        s /= count;
+    return sum;
+}
+
+// A progress bar's column at `fraction` of its width, top to bottom: the
+// columns inside its filled part look alike, and unlike those past it.
+std::vector<wxColour> BarAt(const wxImage& shot, const wxRect& bar, double fraction)
+{
+    std::vector<wxColour> column;
+    for (int y = bar.y; y < bar.GetBottom(); ++y)
+        column.push_back(PixelAt(shot, {bar.x + int(bar.width * fraction), y}));
+    return column;
 }
 
 // The installer package's picture, as the build draws it.
@@ -634,7 +693,8 @@ TEST(AgreementDialog, OnlyAcceptingEnablesNext)
     dialog->Destroy();
 }
 
-// Pictures of every form, for review.
+// Pictures of every form, for review, each checked for what it must show:
+// the labels' texts, the package's picture and how far the bars are filled.
 TEST_F(Run, ScreenshotsOfTheForms)
 {
     WriteArtwork(tree.Path("prog/art.bmp"));
@@ -649,7 +709,21 @@ TEST_F(Run, ScreenshotsOfTheForms)
     StartUp(true, "agreement");
     frame->Detected()->Check(1, false);
     frame->SetStatusText("Check the applications for which you'd like to install");
-    Screenshot(frame, "main");
+    const wxImage main = Screenshot(frame, "main");
+    ASSERT_TRUE(main.IsOk());
+    for (wxWindow* shown : std::initializer_list<wxWindow*>{frame->TitleLabel(), frame->VersionLabel(),
+                                                            frame->Detected(), frame->GetStatusBar()})
+        EXPECT_GT(InkIn(main, PlaceIn(frame, shown)), 20) << shown->GetName();
+    // The picture shown is the package's, scaled to the panel.
+    const wxRect picture = PlaceIn(frame, frame->Picture());
+    wxImage artwork(tree.Path("prog/art.bmp").string(), wxBITMAP_TYPE_BMP);
+    ASSERT_TRUE(artwork.IsOk());
+    artwork.Rescale(picture.width, picture.height, wxIMAGE_QUALITY_HIGH);
+    const auto drawn = MeanIn(main, picture);
+    const auto expected = MeanIn(artwork, wxRect(artwork.GetSize()));
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(drawn[channel], expected[channel], 4.0) << channel;
+    EXPECT_GT(InkIn(main, picture), picture.width * picture.height / 4);
 
     ProgressDialog* progress = frame->Progress();
     progress->SetAppMax(1);
@@ -657,13 +731,27 @@ TEST_F(Run, ScreenshotsOfTheForms)
     progress->SetFileMax(4);
     progress->SetFile("plugins\\tonefx02.so (3/4)", 2);
     progress->Show();
-    Screenshot(progress, "progress");
+    const wxImage shot = Screenshot(progress, "progress");
+    ASSERT_TRUE(shot.IsOk());
+    EXPECT_GT(InkIn(shot, PlaceIn(progress, progress->AppLabel())), 20);
+    EXPECT_GT(InkIn(shot, PlaceIn(progress, progress->FileLabel())), 20);
+    // The destination bar is full, the file bar half filled.
+    const wxRect appBar = PlaceIn(progress, progress->AppBar());
+    const wxRect fileBar = PlaceIn(progress, progress->FileBar());
+    const std::vector<wxColour> filled = BarAt(shot, appBar, 0.1);
+    EXPECT_EQ(BarAt(shot, appBar, 0.9), filled);
+    EXPECT_EQ(BarAt(shot, fileBar, 0.1), filled);
+    EXPECT_EQ(BarAt(shot, fileBar, 0.4), filled);
+    EXPECT_NE(BarAt(shot, fileBar, 0.6), filled);
+    EXPECT_NE(BarAt(shot, fileBar, 0.9), filled);
     progress->Hide();
 
     ScanDialog* scan = frame->Scan();
     scan->SetFolder("C:\\Program Files\\");
     scan->Show();
-    Screenshot(scan, "scan");
+    const wxImage scanShot = Screenshot(scan, "scan");
+    ASSERT_TRUE(scanShot.IsOk());
+    EXPECT_GT(InkIn(scanShot, PlaceIn(scan, scan->DriveLabel())), 20);
     scan->Hide();
 }
 

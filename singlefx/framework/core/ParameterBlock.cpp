@@ -52,7 +52,7 @@ ParameterBlock::ParameterBlock(const Places& places, void* memory, bool sharpeni
       tileMargin(places.common->tileMargin),
       inBuffer(places.common->inBuffer),
       outBuffer(places.common->outBuffer),
-      cancelFlag(places.common->cancelFlag),
+      dialogOutcome(places.common->dialogOutcome),
       globals(places.common->globals),
       dialogOpen(places.common->dialogOpen),
       accelerationButton(places.common->accelerationButton),

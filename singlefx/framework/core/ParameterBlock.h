@@ -32,6 +32,12 @@ inline constexpr int kHelpPageSlots = 51;
 inline constexpr int32_t kDialogWanted = 88;  // 'X': Start shows the dialog
 inline constexpr int32_t kNoDialog = 77;      // 'M'
 
+// How the effect dialog ended, one byte of the block. Prepare sets Ok, so a
+// run without the dialog goes ahead; Start sets Cancelled before the dialog
+// runs and only the OK command makes it Ok again, so a dialog closed any
+// other way, or one that could not be created, cancels the run.
+enum class DialogOutcome : uint8_t { Ok = 0, Cancelled = 1 };
+
 inline constexpr int32_t kDefaultTileWidth = 200;
 inline constexpr int32_t kDefaultTileHeight = 200;
 inline constexpr int32_t kDefaultTileMargin = 100;
@@ -60,7 +66,7 @@ struct BlockCommon {
     int32_t tileMargin;
     PlaneBuffer inBuffer;
     PlaneBuffer outBuffer;
-    uint8_t cancelFlag;
+    DialogOutcome dialogOutcome;
     PluginGlobals* globals;
     int32_t dialogOpen;
     SkinImageButton* accelerationButton;
@@ -137,7 +143,7 @@ struct ParameterBlock {
     int32_t& tileMargin;
     PlaneBuffer& inBuffer;
     PlaneBuffer& outBuffer;
-    uint8_t& cancelFlag;
+    DialogOutcome& dialogOutcome;
     PluginGlobals*& globals;
     int32_t& dialogOpen;
     SkinImageButton*& accelerationButton;

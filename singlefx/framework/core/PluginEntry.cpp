@@ -171,7 +171,7 @@ void DoPrepare(const EffectModule& effect, PluginGlobals& globals, ParameterBloc
     ReadScriptParameters(effect, globals, block);
     if (block.dialogMarker != kDialogWanted)
         block.dialogMarker = kNoDialog;
-    block.cancelFlag = 0;
+    block.dialogOutcome = DialogOutcome::Ok;
     InitParameterBlock(block, globals);
     FillModeTables(globals);
     // A run the host ended without Finish may have left its caches behind.
@@ -193,7 +193,7 @@ void DoStart(const EffectModule& effect, const FrameworkServices& services, Plug
     }
     if (block.dialogMarker == kDialogWanted) {
         block.dialogOpen = 1;
-        block.cancelFlag = 1;
+        block.dialogOutcome = DialogOutcome::Cancelled;
         // The dialog's bitmaps are listed from scratch each time.
         block.bitmapList = nullptr;
         const intptr_t answer = services.dialog ? services.dialog->RunMainDialog(globals, block, effect) : 0;
@@ -201,7 +201,7 @@ void DoStart(const EffectModule& effect, const FrameworkServices& services, Plug
             ShowMessage(services, kDialogFailureText, kDialogFailureCaption);
         block.dialogOpen = 0;
         block.dialogMarker = 0;
-        if (block.cancelFlag) {
+        if (block.dialogOutcome == DialogOutcome::Cancelled) {
             EndTiling(globals);
             ReleaseRunMemory(globals);
         } else {
@@ -218,7 +218,7 @@ void DoStart(const EffectModule& effect, const FrameworkServices& services, Plug
         BeginTiling(globals, block);
         block.dialogOpen = 0;
     }
-    *globals.result = block.cancelFlag ? userCanceledErr : noErr;
+    *globals.result = block.dialogOutcome == DialogOutcome::Cancelled ? userCanceledErr : noErr;
 }
 
 void DoContinue(const EffectModule& effect, PluginGlobals& globals, ParameterBlock& block)

@@ -87,13 +87,13 @@ public:
     intptr_t RunMainDialog(PluginGlobals& globals, ParameterBlock& block, const EffectModule& effect) override
     {
         ++runs;
-        openAndCancelledWhileRunning += block.dialogOpen == 1 && block.cancelFlag == 1;
+        openAndCancelledWhileRunning += block.dialogOpen == 1 && block.dialogOutcome == DialogOutcome::Cancelled;
         emptyBitmapList += block.bitmapList == nullptr;
         if (answer == Answer::CannotCreate)
             return 0;
         effect.BuildDialog(globals, block);
         if (answer == Answer::Ok)
-            block.cancelFlag = 0;
+            block.dialogOutcome = DialogOutcome::Ok;
         return answer == Answer::Escape ? 2 : 1;
     }
     void DisposeDialog(ParameterBlock&) override { ++disposals; }
@@ -414,10 +414,10 @@ TEST_F(SelectorSequence, MarkerFollowsParametersPrepareAndStart)
     host.Call(entry, filterSelectorParameters);
     EXPECT_EQ(BlockOf(host).dialogMarker, kDialogWanted);
     EXPECT_EQ(BlockOf(host).changedFlag, 0);
-    BlockOf(host).cancelFlag = 1;
+    BlockOf(host).dialogOutcome = DialogOutcome::Cancelled;
     host.Call(entry, filterSelectorPrepare);
     EXPECT_EQ(BlockOf(host).dialogMarker, kDialogWanted);
-    EXPECT_EQ(BlockOf(host).cancelFlag, 0);
+    EXPECT_EQ(BlockOf(host).dialogOutcome, DialogOutcome::Ok);
     // The play information does not decide: the marker alone does.
     host.descriptor.playInfo = plugInDialogDontDisplay;
     EXPECT_EQ(host.Call(entry, filterSelectorStart), noErr);

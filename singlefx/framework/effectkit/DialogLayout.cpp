@@ -36,7 +36,7 @@ struct Binding {
         own.window = &block.dialogWindow;
         own.root = &block.rootControl;
         own.changed = &block.changedFlag;
-        own.cancel = &block.cancelFlag;
+        own.outcome = &block.dialogOutcome;
         own.bitmaps = &block.bitmapList;
         own.block = &block;
         own.rightButtons = !block.sharpening;

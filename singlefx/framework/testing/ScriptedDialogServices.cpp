@@ -29,13 +29,13 @@ public:
         if (!answer)
             return 0;
         if (std::strcmp(answer, "ok") == 0) {
-            block.cancelFlag = 0;
+            block.dialogOutcome = DialogOutcome::Ok;
             return 1;
         }
         if (std::strcmp(answer, "cancel") == 0)
             return 1;
         if (std::strcmp(answer, "escape") == 0) {
-            block.cancelFlag = 1;
+            block.dialogOutcome = DialogOutcome::Cancelled;
             return 2;
         }
         return 0;

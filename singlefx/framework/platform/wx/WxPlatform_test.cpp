@@ -14,6 +14,7 @@
 #include "EffectDialog.h"
 #include "FilterProc.h"
 #include "ModulePlatform.h"
+#include "ParameterBlock.h"
 #include "PluginCatalogue.h"
 #include "SkinArtwork.h"
 #include "SkinImageButton.h"
@@ -257,13 +258,13 @@ TEST(WxPlatform, EffectDialogRunsAndIsPhotographed)
     HWindow window = nullptr;
     SkinWindow* root = nullptr;
     int32_t changed = 0;
-    uint8_t cancel = 1;
+    DialogOutcome outcome = DialogOutcome::Cancelled;
     BitmapListNode* bitmaps = nullptr;
     DialogBinding binding;
     binding.window = &window;
     binding.root = &root;
     binding.changed = &changed;
-    binding.cancel = &cancel;
+    binding.outcome = &outcome;
     binding.bitmaps = &bitmaps;
     binding.user = &binding;
     binding.buildDialog = [](DialogBinding& b) {
@@ -284,7 +285,7 @@ TEST(WxPlatform, EffectDialogRunsAndIsPhotographed)
     std::filesystem::remove(shot);
     platform->SetScript(*ParseInputScript("drawn; shot " + shot + "; click 460 330"));
     EXPECT_EQ(platform->DialogBoxParam("MAINDIALOG", nullptr, FilterProc, &binding), 1);
-    EXPECT_EQ(cancel, 0);
+    EXPECT_EQ(outcome, DialogOutcome::Ok);
     EXPECT_TRUE(std::filesystem::exists(shot));
     std::filesystem::remove(shot);
     delete root;

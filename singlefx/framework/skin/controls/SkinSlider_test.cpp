@@ -396,7 +396,7 @@ TEST_F(ThreeSliders, EnterCyclesThroughTheSlidersFieldsAndTypedValuesCommit)
     });
     Escape();
     EXPECT_EQ(RunDialog(), 2);
-    EXPECT_EQ(cancel, 1);
+    EXPECT_EQ(outcome, DialogOutcome::Cancelled);
     EXPECT_EQ(slots[0], 7);
     EXPECT_EQ(slots[1], 20);
     EXPECT_EQ(slots[2], 30);

@@ -10,6 +10,7 @@
 namespace singlefx {
 
 class SkinWindow;
+enum class DialogOutcome : uint8_t;
 
 // One bitmap loaded for the dialog, freed after it.
 struct BitmapListNode {
@@ -21,7 +22,7 @@ struct DialogBinding {
     HWindow* window = nullptr;           // the dialog's window handle
     SkinWindow** root = nullptr;         // the root control built by BuildDialog
     int32_t* changed = nullptr;          // set by value controls when a parameter changed
-    uint8_t* cancel = nullptr;           // cancel flag
+    DialogOutcome* outcome = nullptr;    // made Ok by the OK command, Cancelled by Escape
     BitmapListNode** bitmaps = nullptr;  // head of the dialog bitmap list
     void* globals = nullptr;
     void* block = nullptr;

@@ -92,8 +92,8 @@ int32_t EffectDialog::OnHelp(void*, int32_t, int32_t, void*, int32_t, void* user
 int32_t EffectDialog::OnOk(void*, int32_t, int32_t, void*, int32_t, void* user2)
 {
     auto* binding = static_cast<DialogBinding*>(user2);
-    if (binding != nullptr && binding->cancel != nullptr)
-        *binding->cancel = 0;
+    if (binding != nullptr && binding->outcome != nullptr)
+        *binding->outcome = DialogOutcome::Ok;
     ModulePlatform::Get().EndDialog(WindowOf(binding), 1);
     return 1;
 }

@@ -8,9 +8,9 @@ namespace singlefx {
 
 class EffectDialog {
 public:
-    // OK: clears the cancel flag and ends the dialog with 1.
+    // OK: makes the outcome Ok and ends the dialog with 1.
     static int32_t OnOk(void* user1, int32_t x, int32_t y, void* data, int32_t code, void* binding);
-    // Cancel: ends the dialog with 1, the cancel flag left as it was set.
+    // Cancel: ends the dialog with 1, the outcome left Cancelled as Start set it.
     static int32_t OnCancel(void* user1, int32_t x, int32_t y, void* data, int32_t code, void* binding);
     // Save and Load: user1 is the plug-in's SettingsLayout. A file that
     // cannot be written or read, or is refused, is reported in a box and

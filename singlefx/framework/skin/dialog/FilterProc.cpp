@@ -1,6 +1,7 @@
 #include "FilterProc.h"
 
 #include "ModulePlatform.h"
+#include "ParameterBlock.h"
 #include "SkinWindow.h"
 
 namespace singlefx {
@@ -94,8 +95,8 @@ intptr_t FilterProc(HWindow window, uint32_t message, uintptr_t wParam, intptr_t
             const int32_t released = Dispatch(Root(), 0, 0, nullptr, kSkinFocusLost);
             // Escape first ends an editing; only with nothing focused it cancels.
             if ((released & kSkinFocusReleased) == 0) {
-                if (currentBinding != nullptr && currentBinding->cancel != nullptr)
-                    *currentBinding->cancel = 1;
+                if (currentBinding != nullptr && currentBinding->outcome != nullptr)
+                    *currentBinding->outcome = DialogOutcome::Cancelled;
                 platform.EndDialog(window, 2);
             }
         }

@@ -159,18 +159,18 @@ TEST_F(FilterProcTest, EndCodesOfOkCancelAndEscape)
         const char* name;
         std::function<void()> script;
         intptr_t result;
-        uint8_t cancelFlag;
+        DialogOutcome outcome;
     };
     const Case cases[] = {
-        {"ok button", [this] { Click(310, 255); }, 1, 0},
-        {"cancel button", [this] { Click(240, 255); }, 1, 1},
-        {"escape", [this] { Escape(); }, 2, 1},
+        {"ok button", [this] { Click(310, 255); }, 1, DialogOutcome::Ok},
+        {"cancel button", [this] { Click(240, 255); }, 1, DialogOutcome::Cancelled},
+        {"escape", [this] { Escape(); }, 2, DialogOutcome::Cancelled},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.script();
         EXPECT_EQ(RunDialog(), c.result);
-        EXPECT_EQ(cancel, c.cancelFlag);
+        EXPECT_EQ(outcome, c.outcome);
         EXPECT_EQ(platform.PendingSteps(), 0u);
         DisposeDialog();
     }
@@ -362,7 +362,7 @@ TEST_F(FilterProcTest, EnterCyclesTheFocusThroughTheFieldsAndWraps)
     platform.PostCall([this] { EXPECT_EQ(root->focused, nullptr); });
     Escape();
     EXPECT_EQ(RunDialog(), 2);
-    EXPECT_EQ(cancel, 1);
+    EXPECT_EQ(outcome, DialogOutcome::Cancelled);
 }
 
 TEST_F(FilterProcTest, ClickFocusesAFieldAndTypedDigitsReachItsCallback)

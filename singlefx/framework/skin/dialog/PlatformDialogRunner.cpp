@@ -19,7 +19,7 @@ DialogBinding BindingOf(ParameterBlock& block)
     binding.window = &block.dialogWindow;
     binding.root = &block.rootControl;
     binding.changed = &block.changedFlag;
-    binding.cancel = &block.cancelFlag;
+    binding.outcome = &block.dialogOutcome;
     binding.bitmaps = &block.bitmapList;
     binding.block = &block;
     binding.rightButtons = !block.sharpening;

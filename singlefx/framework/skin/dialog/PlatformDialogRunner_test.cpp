@@ -48,10 +48,10 @@ protected:
 
 TEST_F(PlatformDialogRunnerTest, OkEndsTheDialogAndDisposeFreesTreeAndBitmaps)
 {
-    block.cancelFlag = 1;
+    block.dialogOutcome = DialogOutcome::Cancelled;
     Click(310, 255);
     EXPECT_EQ(runner.RunMainDialog(globals, block, effect), 1);
-    EXPECT_EQ(block.cancelFlag, 0);
+    EXPECT_EQ(block.dialogOutcome, DialogOutcome::Ok);
     EXPECT_NE(block.dialogWindow, nullptr);
     ASSERT_NE(block.rootControl, nullptr);
     EXPECT_EQ(platform.LiveBitmapCount(), 2u);
@@ -63,10 +63,10 @@ TEST_F(PlatformDialogRunnerTest, OkEndsTheDialogAndDisposeFreesTreeAndBitmaps)
 
 TEST_F(PlatformDialogRunnerTest, EscapeCancelsAndAMissingTemplateFails)
 {
-    block.cancelFlag = 0;
+    block.dialogOutcome = DialogOutcome::Ok;
     platform.PostCommand(kIdCancel);
     EXPECT_EQ(runner.RunMainDialog(globals, block, effect), 2);
-    EXPECT_EQ(block.cancelFlag, 1);
+    EXPECT_EQ(block.dialogOutcome, DialogOutcome::Cancelled);
     runner.DisposeDialog(block);
     HeadlessPlatform bare;
     ModulePlatform::Set(&bare);

@@ -13,6 +13,7 @@
 #include "FilterProc.h"
 #include "HeadlessPlatform.h"
 #include "ModulePlatform.h"
+#include "ParameterBlock.h"
 #include "SkinWindow.h"
 
 namespace singlefx {
@@ -64,7 +65,7 @@ protected:
         binding.window = &window;
         binding.root = &root;
         binding.changed = &changed;
-        binding.cancel = &cancel;
+        binding.outcome = &outcome;
         binding.bitmaps = &bitmaps;
         binding.globals = this;
         binding.block = this;
@@ -87,7 +88,7 @@ protected:
     // Runs the dialog over the scripted messages; answers its end code.
     intptr_t RunDialog()
     {
-        cancel = 1;  // as Start sets it before the dialog
+        outcome = DialogOutcome::Cancelled;  // as Start sets it before the dialog
         return platform.DialogBoxParam("MAINDIALOG", nullptr, FilterProc, &binding);
     }
 
@@ -120,7 +121,7 @@ protected:
     HWindow window = nullptr;
     SkinWindow* root = nullptr;
     int32_t changed = 0;
-    uint8_t cancel = 0;
+    DialogOutcome outcome = DialogOutcome::Cancelled;
     BitmapListNode* bitmaps = nullptr;
     std::function<void(SkinWindow&)> build;
 };

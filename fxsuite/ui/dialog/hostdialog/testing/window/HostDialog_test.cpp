@@ -1,12 +1,14 @@
 // The filter dialog in a real window over fxhost's host: what it builds,
 // how it ends and with which code, what it stores, its keys and its help.
 #include "HostDialogHarness.h"
+#include "XSession.h"
 
 #include <wx/debug.h>
 #include <wx/filename.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -14,6 +16,8 @@
 #include "host/entry/ModuleFolder.h"
 #include "ui/controls/buttons/CheckBox.h"
 #include "ui/dialog/browser/FavoritesStore.h"
+#include "ui/preview/view/Preview.h"
+#include "ui/preview/view/PreviewAppearance.h"
 #include "ui/preview/queue/PreviewBufferFilterThread.h"
 
 namespace fxsuite {
@@ -45,13 +49,24 @@ void WaitUntilSettled(IPMHostDialog& dialog)
     WaitUntilIdle();
 }
 
-void DialogShot(IPMHostDialog& dialog, const std::string& name)
+// Saves the dialog's picture into the gallery and reads it back from there.
+// The toolkit draws it into memory: the screen is shared with other test
+// programs, whose windows may stand in front of the dialog.
+wxImage DialogShot(IPMHostDialog& dialog, const std::string& name)
 {
     WaitUntilSettled(dialog);
-    dialog.Refresh();
-    dialog.Update();
-    WaitUntilIdle();
-    browser_gui::SaveBrowserScreenshot(&dialog, name);
+    EXPECT_TRUE(fxtest::DrawToolkitWindowNow(dialog.GetHandle())) << name;
+    const fxtest::ScreenPixels pixels = fxtest::DrawToolkitWidget(dialog.GetHandle());
+    EXPECT_FALSE(pixels.Empty()) << name;
+    if (pixels.Empty())
+        return {};
+    wxImage drawn(pixels.width, pixels.height, false);
+    std::memcpy(drawn.GetData(), pixels.rgb.data(), pixels.rgb.size());
+    const std::filesystem::path folder(FX_GALLERY_DIR);
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / (name + ".png")).string();
+    EXPECT_TRUE(drawn.SaveFile(file, wxBITMAP_TYPE_PNG)) << name;
+    return wxImage(file, wxBITMAP_TYPE_PNG);
 }
 
 OSErr AnswerSmartObject(Boolean* smart)
@@ -442,12 +457,41 @@ TEST_F(HostDialogTest, HelpThatCannotOpenNamesThePageFile)
                   .utf8_string());
 }
 
+// A picture of the dialog in each appearance of its preview, checked for
+// what the preview must show there: the frame around the views in the
+// appearance's own colour, and the image inside them.
 TEST_F(HostDialogTest, GalleryEachAppearance)
 {
     RunDialog({}, [&](IPMHostDialog& dialog) {
         for (int appearance = 0; appearance < 3; ++appearance) {
-            dialog.GetPreview()->SetAppearance(appearance, true);
-            DialogShot(dialog, "dialog_appearance_" + std::to_string(appearance));
+            SCOPED_TRACE(appearance);
+            Preview* preview = dialog.GetPreview();
+            preview->SetAppearance(appearance, true);
+            const wxImage shot = DialogShot(dialog, "dialog_appearance_" + std::to_string(appearance));
+            ASSERT_TRUE(shot.IsOk());
+            wxRect place = preview->GetScreenRect();
+            place.Offset(-dialog.GetScreenPosition());
+            ASSERT_TRUE(wxRect(shot.GetSize()).Contains(place));
+            const PreviewRgb frame = PreviewSkinFor(appearance).background;
+            // The small test image sits in the middle of a frame that fills
+            // the rest; the filtered image is black and white in places.
+            int framePixels = 0;
+            int darkPixels = 0;
+            int lightPixels = 0;
+            for (int y = place.y; y < place.GetBottom(); ++y)
+                for (int x = place.x; x < place.GetRight(); ++x) {
+                    const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
+                    if (r == frame.r && g == frame.g && b == frame.b) {
+                        ++framePixels;
+                        continue;
+                    }
+                    darkPixels += std::max({r, g, b}) < 40;
+                    lightPixels += std::min({r, g, b}) > 190;
+                }
+            const int area = place.width * place.height;
+            EXPECT_GT(framePixels, area / 2) << "the frame is not in its colour";
+            EXPECT_GT(darkPixels, area / 200) << "the views show no image";
+            EXPECT_GT(lightPixels, area / 500) << "the views show no image";
         }
         ClickSlot(dialog, 1);
     });
