@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // JPEG is lossy: reading its own output is enough.
     const std::string again = path + ".again" + std::string(kReader.suffix);
     std::string why;
-    if (fxhost::ImageFile::CanHold(fxhost::ImageFile::FormatFromName(again), image, &why)) {
+    if (fxhost::ImageFile::CanHold(fxhost::CodecOfName(again), image, &why)) {
         kReader.write(image, again);
         const HostImage back = kReader.read(again, Limits());
         FX_FUZZ_REQUIRE(kLossy || SameSamples(image, back));
@@ -102,7 +102,7 @@ void fxfuzz::MakeSeeds(SeedWriter& seeds)
         for (bool alpha : {false, true}) {
             const HostImage image = Sample(mode.mode, alpha);
             std::string why;
-            if (!fxhost::ImageFile::CanHold(fxhost::ImageFile::FormatFromName(scratch), image, &why))
+            if (!fxhost::ImageFile::CanHold(fxhost::CodecOfName(scratch), image, &why))
                 continue;
             kReader.write(image, scratch);
             seeds.AddFile(std::string(mode.name) + (alpha ? "-alpha" : "") + std::string(kReader.suffix), scratch);

@@ -3,6 +3,8 @@
 // other formats', and its starting kinds are files of that format.
 #include "ImageReaders.h"
 
+#include "imagefile/CodecTable.h"
+
 #include "fxplugin.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
+#include <sstream>
 #include <vector>
 
 namespace fxfuzz {
@@ -65,7 +69,7 @@ fxhost::HostImage Sample()
     return image;
 }
 
-class ImageReaders : public ::testing::TestWithParam<ImageReader> {
+class ImageFiles : public ::testing::Test {
 protected:
     void SetUp() override { std::filesystem::create_directories(dir_); }
     void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -79,6 +83,36 @@ protected:
     const std::filesystem::path dir_ =
         std::filesystem::temp_directory_path() / ("fx-image-readers-" + std::to_string(getpid()));
 };
+
+class ImageReaders : public ImageFiles, public ::testing::WithParamInterface<ImageReader> {};
+
+// A format fxhost reads is fuzzed from the day it is read: some row's
+// writer makes files its codec row recognises.
+TEST_F(ImageFiles, EveryReadableFormatHasARow)
+{
+    for (const fxhost::Codec& codec : fxhost::Codecs()) {
+        if (!codec.read)
+            continue;
+        bool fuzzed = false;
+        for (const ImageReader& row : kImageReaders) {
+            const std::string head = Contents(Written(row));
+            fuzzed |= fxhost::CodecOfHead(reinterpret_cast<const unsigned char*>(head.data()), head.size()) == &codec;
+        }
+        EXPECT_TRUE(fuzzed) << codec.name << " is read but has no row in fuzz/ImageReaders.h";
+    }
+}
+
+// Each row is built as a fuzz target (fuzz/CMakeLists.txt's list); a
+// target without a row does not compile.
+TEST(ImageReaderTargets, EveryRowIsBuilt)
+{
+    std::set<std::string> built;
+    std::stringstream list(FX_IMAGE_FUZZ_FORMATS);
+    for (std::string format; std::getline(list, format, ',');)
+        built.insert("fxhost_" + format);
+    for (const ImageReader& row : kImageReaders)
+        EXPECT_TRUE(built.count(std::string(row.target))) << row.target << " is not in FX_IMAGE_FUZZ_FORMATS";
+}
 
 TEST_P(ImageReaders, RowIsNamedForAFormat) { EXPECT_TRUE(Signatures().count(Format(GetParam()))) << GetParam().target; }
 

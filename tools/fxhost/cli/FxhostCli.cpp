@@ -595,10 +595,8 @@ int HostRun::FitModeAndOutput()
               ? ImageFile::FlattenFits(image_, o_.write, &why)
               : ImageFile::FlattenFits(HostImage(0, 0, writtenMode_, image_.HasAlpha()), o_.write, &why)))
         return Fail(o_.output, why, kExitUsage);
-    if (!ImageFile::CanHold(ImageFile::FormatFromName(o_.output), HostImage(0, 0, writtenMode_, image_.HasAlpha()),
-                            &why, o_.write) ||
-        (image_.Mode() == writtenMode_ &&
-         !ImageFile::CanHold(ImageFile::FormatFromName(o_.output), image_, &why, o_.write)))
+    if (!ImageFile::CanHold(o_.outputCodec, HostImage(0, 0, writtenMode_, image_.HasAlpha()), &why, o_.write) ||
+        (image_.Mode() == writtenMode_ && !ImageFile::CanHold(o_.outputCodec, image_, &why, o_.write)))
         return Fail(o_.output, why);
     return kExitOk;
 }
@@ -864,17 +862,16 @@ void HostRun::WriteResult(HostImage pixels)
     WriteOptions write = o_.write;
     // Without its orientation tag (stripped, or a PGM/PPM/PAM file,
     // which holds none) a picture stored sideways is written upright.
-    const Codec* outCodec = CodecOf(ImageFile::FormatFromName(o_.output));
-    const bool untagged = o_.stripMetadata || (outCodec && !outCodec->carriesMetadata);
+    const Codec* outCodec = o_.outputCodec;
+    const bool untagged = o_.stripMetadata || (outCodec && !outCodec->metadata);
     if (untagged && metadata_.Orientation() != 1)
         pixels = TurnUpright(pixels, metadata_.Orientation());
     if (!o_.stripMetadata) {
         write.software = ImageMetadata::Software();
         metadata_.PrepareWrite(&write);
-        // A TIFF that would only be read and written again whole to
+        // A file that would only be read and written again whole to
         // gain what its writer gave it already is left as written.
-        if (ImageFile::FormatFromName(o_.output) != ImageFile::Format::Tiff ||
-            !metadata_.HeldByPlainTiff(writtenMode_, pixels.Dpi()))
+        if (!metadata_.HeldByWriter(*outCodec, writtenMode_, pixels.Dpi()))
             finish = [this, width = pixels.Width(), height = pixels.Height()](const std::string& temp) {
                 const std::string warning = metadata_.WriteInto(temp, width, height, writtenMode_);
                 if (!warning.empty())
@@ -883,7 +880,7 @@ void HostRun::WriteResult(HostImage pixels)
     }
     // Let go once written: the metadata step may hold the file.
     std::vector<std::string> notes;
-    ImageFile::Write(std::move(pixels), o_.output, finish, write, &notes);
+    ImageFile::Write(std::move(pixels), outCodec, o_.output, finish, write, &notes);
     for (const std::string& note : notes)
         std::fprintf(stderr, "fxhost: %s: %s\n", o_.output.c_str(), note.c_str());
 }

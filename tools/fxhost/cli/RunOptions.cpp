@@ -63,10 +63,10 @@ std::optional<std::array<uint8_t, 3>> ParseColour(const std::string& text)
 bool WriteOptionsFit(const std::set<std::string>& given, const HostOptions& o, std::string* error)
 {
     using Format = ImageFile::Format;
-    const Format format = ImageFile::FormatFromName(o.output);
-    if (o.output.empty() || format == Format::Unknown)
+    const Codec* codec = o.outputCodec;
+    if (!codec)
         return true;
-    const bool jpegCoded = CodecOf(format)->jpegCoding && CodecOf(format)->jpegCoding(o.write);
+    const bool jpegCoded = codec->jpegCoding && codec->jpegCoding(o.write);
     const struct {
         const char* option;
         bool fits;
@@ -75,8 +75,8 @@ bool WriteOptionsFit(const std::set<std::string>& given, const HostOptions& o, s
         {"--quality", jpegCoded, "JPEG and TIFF with --compression jpeg"},
         {"--chroma", jpegCoded, "JPEG and TIFF with --compression jpeg"},
         {"--flatten", jpegCoded, "JPEG and TIFF with --compression jpeg"},
-        {"--png-level", format == Format::Png, "PNG"},
-        {"--compression", format == Format::Tiff, "TIFF"},
+        {"--png-level", codec->format == Format::Png, "PNG"},
+        {"--compression", codec->format == Format::Tiff, "TIFF"},
     };
     for (const auto& rule : rules)
         if (given.count(rule.option) && !rule.fits) {
@@ -320,8 +320,10 @@ public:
         o_->module = positional_[0];
         // "-" for standard input, as other tools take it.
         o_->input = positional_[1] == "-" ? "/dev/stdin" : positional_[1];
-        if (positional_.size() == 3)
+        if (positional_.size() == 3) {
             o_->output = positional_[2];
+            o_->outputCodec = CodecOfName(o_->output);
+        }
         return WriteOptionsFit(given_, *o_, error);
     }
 

@@ -15,6 +15,9 @@ struct HostOptions {
     std::string module;
     std::string input;
     std::string output;  // empty: no image is written
+    // The output's format, chosen once from its name; nullptr for none or
+    // an unknown one.
+    const Codec* outputCodec = nullptr;
 
     bool replay = false;
     std::optional<int16_t> mode;

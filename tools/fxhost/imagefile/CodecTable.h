@@ -37,37 +37,44 @@ public:
 std::unique_ptr<StreamExtent> TiffStreamExtent(const unsigned char* head, size_t n, uint64_t most,
                                                const ReadLimits& limits);
 
+// Where a format keeps EXIF, XMP, IPTC and a colour profile, and how the
+// metadata step reads, strips and writes them (Metadata.cpp).
+struct MetadataContainer;
+extern const MetadataContainer kTiffMetadata, kPngMetadata, kJpegMetadata;
+
 struct Codec {
-    ImageFile::Format format;
+    ImageFile::Format format = ImageFile::Format::Unknown;
     // As lists name it; `readName` (when set) in the reader's refusal.
-    const char* name;
-    const char* readName;
+    const char* name = nullptr;
+    const char* readName = nullptr;
     // Output extensions, lower case: those the help lists, then the others
     // also taken ("tiff" beside "tif").
     std::vector<const char*> listed, aliases;
     // Whether the file's first bytes are of this format; nullptr for a
     // format read by another row's reader (PAM by the PNM one).
-    bool (*magic)(const unsigned char* head, size_t n);
+    bool (*magic)(const unsigned char* head, size_t n) = nullptr;
     // Throws when the header, already recognised, is cut short or points
     // to no image, or (for a stream copied up to `most` bytes) past what a
     // file at the limit takes; nullptr when nothing need be checked.
-    void (*checkHead)(const unsigned char* head, size_t n, std::optional<uint64_t> most, const ReadLimits& limits);
+    void (*checkHead)(const unsigned char* head, size_t n, std::optional<uint64_t> most,
+                      const ReadLimits& limits) = nullptr;
     // How far a stream of the format is read, its header checked; nullptr
     // for to its end.
     std::unique_ptr<StreamExtent> (*streamExtent)(const unsigned char* head, size_t n, uint64_t most,
-                                                  const ReadLimits& limits);
+                                                  const ReadLimits& limits) = nullptr;
     // Bytes a file may take per pixel at most, with room for compression
     // that grew the samples; metadata comes on top.
-    uint64_t bytesPerPixel;
-    // Empty when the format holds the image's mode and depth, else why not.
-    std::string (*refuse)(const HostImage& image, const WriteOptions& options);
+    uint64_t bytesPerPixel = 0;
+    // Empty when the format holds the image's mode and depth, else why not;
+    // nullptr for a format that holds every image.
+    std::string (*refuse)(const HostImage& image, const WriteOptions& options) = nullptr;
     // The name of the JPEG coding this output gets ("JPEG"), nullptr for
     // none: a JPEG-coded image holds no transparency.
-    const char* (*jpegCoding)(const WriteOptions& options);
-    // Whether the file carries EXIF, XMP, IPTC and a colour profile.
-    bool carriesMetadata;
-    HostImage (*read)(const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes);
-    void (*write)(const HostImage& image, const std::string& path, const WriteOptions& options);
+    const char* (*jpegCoding)(const WriteOptions& options) = nullptr;
+    // The file's metadata container; nullptr when it carries none.
+    const MetadataContainer* metadata = nullptr;
+    HostImage (*read)(const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes) = nullptr;
+    void (*write)(const HostImage& image, const std::string& path, const WriteOptions& options) = nullptr;
 };
 
 std::span<const Codec> Codecs();
@@ -75,6 +82,8 @@ std::span<const Codec> Codecs();
 const Codec* CodecOf(ImageFile::Format format);
 // The row whose magic the first bytes match; nullptr for none.
 const Codec* CodecOfHead(const unsigned char* head, size_t n);
+// The row an output's name chooses by its extension; nullptr for none.
+const Codec* CodecOfName(const std::string& path);
 
 // The help's lists. Extensions: ".tif .png ..." each listed one; by
 // format ".tif .png .jpg .pgm/.ppm/.pnm .pam"; to choose from ".tif,

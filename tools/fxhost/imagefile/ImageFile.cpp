@@ -35,24 +35,23 @@ std::string LowerExtension(const std::string& path)
 
 }  // namespace
 
-ImageFile::Format ImageFile::FormatFromName(const std::string& path)
+const Codec* CodecOfName(const std::string& path)
 {
     const std::string ext = LowerExtension(path);
     for (const Codec& codec : Codecs())
         for (const auto* names : {&codec.listed, &codec.aliases})
             for (const char* name : *names)
                 if (ext == name)
-                    return codec.format;
-    return Format::Unknown;
+                    return &codec;
+    return nullptr;
 }
 
 namespace {
 
 // The name of the output's JPEG coding, which holds no transparency;
 // nullptr when it has none.
-const char* JpegCoding(ImageFile::Format format, const WriteOptions& options)
+const char* JpegCoding(const Codec* codec, const WriteOptions& options)
 {
-    const Codec* codec = CodecOf(format);
     return codec && codec->jpegCoding ? codec->jpegCoding(options) : nullptr;
 }
 
@@ -89,15 +88,15 @@ void ChromaBlock(const WriteOptions& options, int* wide, int* high)
     *high = chroma == Chroma::Half ? 2 : 1;
 }
 
-bool ImageFile::CanHold(Format format, const HostImage& image, std::string* why, const WriteOptions& options)
+bool ImageFile::CanHold(const Codec* codec, const HostImage& image, std::string* why, const WriteOptions& options)
 {
     const int16_t mode = image.Mode();
     const bool grey = mode == plugInModeGrayScale || mode == plugInModeGray16;
     const bool rgb = mode == plugInModeRGBColor || mode == plugInModeRGB48;
-    const Codec* codec = CodecOf(format);
-    std::string reason =
-        codec ? codec->refuse(image, options) : "unknown output format (use " + ExtensionChoice() + ")";
-    const char* jpegCoding = JpegCoding(format, options);
+    std::string reason = !codec          ? "unknown output format (use " + ExtensionChoice() + ")"
+                         : codec->refuse ? codec->refuse(image, options)
+                                         : "";
+    const char* jpegCoding = JpegCoding(codec, options);
     if (reason.empty() && jpegCoding && image.HasAlpha()) {
         if (options.flatten && !grey && !rgb)
             reason = "--flatten lays grey and RGB images over a colour only";
@@ -367,21 +366,19 @@ HostImage WithoutAlpha(const HostImage& image, const std::optional<std::array<ui
 
 // The pixels written under a temporary name, `release` (when given) let
 // go, then `finish` and the rename.
-void WriteThrough(const HostImage& given, const std::string& path, HostImage* release,
+void WriteThrough(const HostImage& given, const Codec* codec, const std::string& path, HostImage* release,
                   const std::function<void(const std::string&)>& finish, const WriteOptions& options,
                   std::vector<std::string>* notes)
 {
-    using Format = ImageFile::Format;
-    Format format = ImageFile::FormatFromName(path);
     std::string why;
-    if (!ImageFile::CanHold(format, given, &why, options) || !ImageFile::NameFits(path, given, &why))
+    if (!ImageFile::CanHold(codec, given, &why, options) || !ImageFile::NameFits(path, given, &why))
         throw ImageError(why);
     if (given.Empty())
         throw ImageError("image is empty");
     // JPEG holds no transparency: one opaque everywhere goes, and any other
     // was flattened (CanHold refused it otherwise).
     HostImage flat;
-    const bool dropAlpha = JpegCoding(format, options) && given.HasAlpha();
+    const bool dropAlpha = JpegCoding(codec, options) && given.HasAlpha();
     if (dropAlpha) {
         const bool opaque = Opaque(given);
         flat = WithoutAlpha(given, opaque ? std::nullopt : options.flatten);
@@ -403,7 +400,7 @@ void WriteThrough(const HostImage& given, const std::string& path, HostImage* re
     std::string error;
     if (!temp.Ok(&error))
         throw ImageError(error);
-    CodecOf(format)->write(image, temp.Path(), options);
+    codec->write(image, temp.Path(), options);
     if (release)
         *release = HostImage();
     flat = HostImage();
@@ -419,13 +416,20 @@ void ImageFile::Write(const HostImage& image, const std::string& path,
                       const std::function<void(const std::string&)>& finish, const WriteOptions& options,
                       std::vector<std::string>* notes)
 {
-    WriteThrough(image, path, nullptr, finish, options, notes);
+    WriteThrough(image, CodecOfName(path), path, nullptr, finish, options, notes);
 }
 
 void ImageFile::Write(HostImage&& image, const std::string& path, const std::function<void(const std::string&)>& finish,
                       const WriteOptions& options, std::vector<std::string>* notes)
 {
-    WriteThrough(image, path, &image, finish, options, notes);
+    WriteThrough(image, CodecOfName(path), path, &image, finish, options, notes);
+}
+
+void ImageFile::Write(HostImage&& image, const Codec* codec, const std::string& path,
+                      const std::function<void(const std::string&)>& finish, const WriteOptions& options,
+                      std::vector<std::string>* notes)
+{
+    WriteThrough(image, codec, path, &image, finish, options, notes);
 }
 
 }  // namespace fxhost

@@ -65,6 +65,7 @@ void ChromaBlock(const WriteOptions& options, int* wide, int* high);
 bool Opaque(const HostImage& image);
 
 class TempOutput;
+struct Codec;
 
 // An input that may be opened more than once: a regular file is used where
 // it is; one that can be read only once (a pipe, a FIFO, a terminal) is
@@ -88,8 +89,6 @@ class ImageFile {
 public:
     enum class Format { Unknown, Tiff, Png, Jpeg, Pnm, Pam };
 
-    // Format for writing, from the file name's extension.
-    static Format FormatFromName(const std::string& path);
     // Reads any supported file, recognised by its first bytes; a pipe or
     // FIFO is read once (see ReopenableInput).
     // A file whose data is damaged or cut short is refused, not read in part.
@@ -112,10 +111,15 @@ public:
     static void Write(HostImage&& image, const std::string& path,
                       const std::function<void(const std::string&)>& finish = nullptr, const WriteOptions& options = {},
                       std::vector<std::string>* notes = nullptr);
+    // The same in the format already chosen for the path (CodecOfName).
+    static void Write(HostImage&& image, const Codec* codec, const std::string& path,
+                      const std::function<void(const std::string&)>& finish, const WriteOptions& options,
+                      std::vector<std::string>* notes);
     // Whether the format can hold the image's mode (and transparency, which
     // JPEG drops when opaque or flattened: an image of no pixels is taken as
     // one that may be opaque).
-    static bool CanHold(Format format, const HostImage& image, std::string* why, const WriteOptions& options = {});
+    // A null codec is an output of no known format, refused.
+    static bool CanHold(const Codec* codec, const HostImage& image, std::string* why, const WriteOptions& options = {});
     // Whether options.flatten's colour fits the image when it is laid
     // under it: a grey image stays grey, so only a grey colour fits.
     static bool FlattenFits(const HostImage& image, const WriteOptions& options, std::string* why);

@@ -15,6 +15,7 @@ extern "C" {
 #include <jpeglib.h>
 }
 
+#include "CodecTable.h"
 #include "ImageFile.h"
 #include "fxplugin.h"
 #include "testing/TestFolder.h"
@@ -480,14 +481,16 @@ TEST(OtherWriters, JpegOutputOfAnImageWithAlpha)
             EXPECT_NEAR(got[i], c.expected[i], 8) << i;
     }
     std::string why;
-    EXPECT_FALSE(ImageFile::CanHold(ImageFile::Format::Jpeg, Row(plugInModeRGB48, false, {1, 2, 3}), &why));
+    EXPECT_FALSE(ImageFile::CanHold(CodecOf(ImageFile::Format::Jpeg), Row(plugInModeRGB48, false, {1, 2, 3}), &why));
     EXPECT_EQ(why, "JPEG holds 8-bit samples only (--mode rgb8 writes the image in 8 bits)");
     // A TIFF of JPEG compression is judged before the run as well.
-    EXPECT_FALSE(ImageFile::CanHold(ImageFile::Format::Tiff, Row(plugInModeGray16, false, {1}), &why, tiffJpeg));
-    EXPECT_EQ(why, "TIFF JPEG compression takes 8-bit samples only (--mode grey8 writes the image in 8 bits)");
     EXPECT_FALSE(
-        ImageFile::CanHold(ImageFile::Format::Tiff, Row(plugInModeCMYKColor, false, {1, 2, 3, 4}), &why, tiffJpeg));
-    EXPECT_TRUE(ImageFile::CanHold(ImageFile::Format::Tiff, Row(plugInModeCMYKColor, false, {1, 2, 3, 4}), &why));
+        ImageFile::CanHold(CodecOf(ImageFile::Format::Tiff), Row(plugInModeGray16, false, {1}), &why, tiffJpeg));
+    EXPECT_EQ(why, "TIFF JPEG compression takes 8-bit samples only (--mode grey8 writes the image in 8 bits)");
+    EXPECT_FALSE(ImageFile::CanHold(CodecOf(ImageFile::Format::Tiff), Row(plugInModeCMYKColor, false, {1, 2, 3, 4}),
+                                    &why, tiffJpeg));
+    EXPECT_TRUE(
+        ImageFile::CanHold(CodecOf(ImageFile::Format::Tiff), Row(plugInModeCMYKColor, false, {1, 2, 3, 4}), &why));
 }
 
 // A .pgm holds grey and a .ppm colour: the other is refused, pointing to

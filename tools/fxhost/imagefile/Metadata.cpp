@@ -14,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+#include "CodecTable.h"
 #include "ImageFile.h"
 #include "MetadataParts.h"
 #include "fxplugin.h"
@@ -67,18 +68,68 @@ private:
     std::vector<std::string> messages_;
 };
 
-enum class Kind { None, Jpeg, Png, Tiff };
-
-Kind KindOf(std::string_view f)
+bool BigTiff(std::string_view f)
 {
-    if (f.size() >= 4 &&
-        (f.substr(0, 4) == std::string_view("II*\0", 4) || f.substr(0, 4) == std::string_view("MM\0*", 4)))
-        return Kind::Tiff;
-    if (f.size() >= 3 && f.substr(0, 3) == "\xFF\xD8\xFF")
-        return Kind::Jpeg;
-    if (f.size() >= 8 && f.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8))
-        return Kind::Png;
-    return Kind::None;
+    return f.size() >= 4 &&
+           (f.substr(0, 4) == std::string_view("II+\0", 4) || f.substr(0, 4) == std::string_view("MM\0+", 4));
+}
+
+}  // namespace
+
+// Where a format keeps its metadata, and how this step reaches it: its
+// codec row holds it (nullptr for a format that keeps none).
+struct MetadataContainer {
+    // How the file is laid out around its metadata.
+    enum class Layout {
+        Directories,  // TIFF: EXIF, XMP and IPTC are tags of the file's own first directory
+        Segments,     // JPEG: one segment a part, EXIF at most one segment long
+        Chunks,       // PNG: one chunk a part, text in chunks of its own
+    } layout;
+    // The library's reader and writer of the format.
+    Exiv2::Image::AutoPtr (*open)(Exiv2::BasicIo::AutoPtr io);
+    // What the file's own walk finds besides what the library reads;
+    // nullptr where the library reads it all.
+    void (*walk)(const Source& src, RawParts* found);
+    // The file without one of its parts, so the rest of a file whose part
+    // stops the library can still be read. Nothing when there is no such
+    // part or the file's structure cannot be followed.
+    std::optional<std::string> (*without)(std::string_view f, Part part);
+};
+
+namespace {
+
+// Only the formats fxhost reads go to the library, so no other reader of
+// it ever sees a file given to fxhost.
+template <class Image>
+Exiv2::Image::AutoPtr OpenAs(Exiv2::BasicIo::AutoPtr io)
+{
+    return Exiv2::Image::AutoPtr(new Image(io, false));
+}
+
+std::optional<std::string> WithoutTiffPart(std::string_view f, Part part)
+{
+    return part == Part::Profile ? WithoutTiffProfile(f) : std::nullopt;
+}
+
+}  // namespace
+
+const MetadataContainer kTiffMetadata = {MetadataContainer::Layout::Directories, OpenAs<Exiv2::TiffImage>, nullptr,
+                                         WithoutTiffPart};
+const MetadataContainer kJpegMetadata = {MetadataContainer::Layout::Segments, OpenAs<Exiv2::JpegImage>, WalkJpeg,
+                                         WithoutJpegPart};
+const MetadataContainer kPngMetadata = {MetadataContainer::Layout::Chunks, OpenAs<Exiv2::PngImage>, WalkPng,
+                                        WithoutPngPart};
+
+namespace {
+
+using Layout = MetadataContainer::Layout;
+
+// The container of a file, by its first bytes: none for a format that keeps
+// no metadata, and none for a BigTIFF, which the library does not read.
+const MetadataContainer* ContainerOf(std::string_view head)
+{
+    const Codec* codec = CodecOfHead(reinterpret_cast<const unsigned char*>(head.data()), head.size());
+    return codec && !BigTiff(head) ? codec->metadata : nullptr;
 }
 
 const char* PartName(Part part)
@@ -90,31 +141,6 @@ const char* PartName(Part part)
     case Part::Iptc: return "its IPTC data";
     }
     return "";
-}
-
-// The file without one of its parts, so the rest of a file whose part
-// stops the library can still be read. Nothing when there is no such part
-// or the file's structure cannot be followed.
-std::optional<std::string> Without(Kind kind, std::string_view f, Part part)
-{
-    switch (kind) {
-    case Kind::Jpeg: return WithoutJpegPart(f, part);
-    case Kind::Png: return WithoutPngPart(f, part);
-    case Kind::Tiff: return part == Part::Profile ? WithoutTiffProfile(f) : std::nullopt;
-    case Kind::None: break;
-    }
-    return std::nullopt;
-}
-
-// What a JPEG's or PNG's own walk finds besides what the library reads.
-RawParts WalkParts(Kind kind, const Source& src)
-{
-    RawParts parts;
-    if (kind == Kind::Jpeg)
-        WalkJpeg(src, &parts);
-    else if (kind == Kind::Png)
-        WalkPng(src, &parts);
-    return parts;
 }
 
 // The library reports what it skips as errors: an EXIF block it could
@@ -167,7 +193,7 @@ std::string UnusableProfile(const Exiv2::DataBuf& icc)
 
 // The IPTC records and the XMP packet as written, beside what the library
 // made of them: a TIFF keeps them in tags of its first directory.
-void RawText(Kind kind, const RawParts& raw, const Exiv2::ExifData& exif, Exiv2::ByteOrder order, std::string* iim,
+void RawText(Layout layout, const RawParts& raw, const Exiv2::ExifData& exif, Exiv2::ByteOrder order, std::string* iim,
              std::string* xmp)
 {
     *iim = raw.iptc;
@@ -180,7 +206,7 @@ void RawText(Kind kind, const RawParts& raw, const Exiv2::ExifData& exif, Exiv2:
     // The packet as written: the library's own copy of it is rewritten.
     *xmp = raw.xmp;
     auto xmpTag = exif.findKey(Exiv2::ExifKey("Exif.Image.XMLPacket"));
-    if (kind == Kind::Tiff && xmpTag != exif.end() && xmpTag->size() > 0 && xmpTag->size() < (1 << 24)) {
+    if (layout == Layout::Directories && xmpTag != exif.end() && xmpTag->size() > 0 && xmpTag->size() < (1 << 24)) {
         xmp->assign(xmpTag->size(), '\0');
         xmpTag->copy(reinterpret_cast<Exiv2::byte*>(xmp->data()), order);
     }
@@ -229,19 +255,6 @@ Exiv2::BasicIo::AutoPtr MemoryIo(std::string_view bytes)
 {
     return Exiv2::BasicIo::AutoPtr(
         new Exiv2::MemIo(reinterpret_cast<const Exiv2::byte*>(bytes.data()), static_cast<long>(bytes.size())));
-}
-
-// Only the formats fxhost reads go to the library, so no other reader of
-// it ever sees a file given to fxhost.
-Exiv2::Image::AutoPtr OpenImage(Kind kind, Exiv2::BasicIo::AutoPtr io)
-{
-    switch (kind) {
-    case Kind::Jpeg: return Exiv2::Image::AutoPtr(new Exiv2::JpegImage(io, false));
-    case Kind::Png: return Exiv2::Image::AutoPtr(new Exiv2::PngImage(io, false));
-    case Kind::Tiff: return Exiv2::Image::AutoPtr(new Exiv2::TiffImage(io, false));
-    case Kind::None: break;
-    }
-    return Exiv2::Image::AutoPtr();
 }
 
 // The colour model a profile describes, from its header.
@@ -334,19 +347,18 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
 {
     warning->clear();
     ImageMetadata m;
-    const Kind kind = KindOf(bytes);
-    if (bytes.size() >= 4 &&
-        (bytes.substr(0, 4) == std::string_view("II+\0", 4) || bytes.substr(0, 4) == std::string_view("MM\0+", 4))) {
+    if (BigTiff(bytes)) {
         if (BigTiffHasMetadata(path ? Source::OfFile(*path) : Source(bytes)))
             *warning = "its metadata is left out: it is not read from a BigTIFF file";
         return m;
     }
-    if (kind == Kind::None)
+    const MetadataContainer* container = ContainerOf(bytes);
+    if (!container)
         return m;
     InitialiseLibrary();
     Collector messages;
-    auto read = [&m, kind](Exiv2::BasicIo::AutoPtr io) {
-        Exiv2::Image::AutoPtr image = OpenImage(kind, io);
+    auto read = [&m, container](Exiv2::BasicIo::AutoPtr io) {
+        Exiv2::Image::AutoPtr image = container->open(io);
         image->readMetadata();
         m.d_->exif = image->exifData();
         m.d_->xmp = image->xmpData();
@@ -364,7 +376,9 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
     };
     std::vector<std::string> said;
     const Source source = path ? Source::OfFile(*path) : Source(bytes);
-    const RawParts raw = WalkParts(kind, source);
+    RawParts raw;
+    if (container->walk)
+        container->walk(source, &raw);
     // A PNG's chunks that fail their check never reach the library, which
     // does not check them.
     std::optional<std::string> checked;
@@ -391,7 +405,7 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
         const std::optional<std::string> whole = checked ? checked : path ? ReadAll(*path) : std::string(bytes);
         std::optional<Part> blamed;
         for (Part part : {Part::Exif, Part::Profile, Part::Xmp, Part::Iptc}) {
-            const std::optional<std::string> rest = whole ? Without(kind, *whole, part) : std::nullopt;
+            const std::optional<std::string> rest = whole ? container->without(*whole, part) : std::nullopt;
             if (!rest)
                 continue;
             try {
@@ -430,7 +444,7 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
     m.d_->resourceDpi = ResourceDpi(raw.iptc);
     Exiv2::ExifData& exif = m.d_->exif;
     std::string iim, xmpRead;
-    RawText(kind, raw, exif, m.d_->byteOrder, &iim, &xmpRead);
+    RawText(container->layout, raw, exif, m.d_->byteOrder, &iim, &xmpRead);
     KeepIptcTimes(m.d_->iptc, iim);
     m.d_->xmpNamespaces = NamespacesOf(xmpRead);
     EraseStorageTags(exif);
@@ -438,11 +452,12 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
     // The maker note is kept as its bytes and where they lay, in the block
     // the library read (the raw block of a JPEG or PNG, a TIFF itself);
     // what the library decoded of it is left, never written back.
-    const Source block = kind != Kind::Tiff ? Source(raw.exif) : path ? Source::OfFile(*path) : Source(bytes);
+    const bool ownDirectory = container->layout == Layout::Directories;
+    const Source block = !ownDirectory ? Source(raw.exif) : path ? Source::OfFile(*path) : Source(bytes);
     std::error_code error;
-    const uint64_t blockSize = kind != Kind::Tiff ? raw.exif.size()
-                               : path             ? std::filesystem::file_size(*path, error)
-                                                  : bytes.size();
+    const uint64_t blockSize = !ownDirectory ? raw.exif.size()
+                               : path        ? std::filesystem::file_size(*path, error)
+                                             : bytes.size();
     m.d_->makerNote =
         KeepMakerNote(exif, m.d_->byteOrder, block, error ? std::nullopt : std::optional(blockSize), &said);
     m.d_->makerName = MakerOf(exif);
@@ -524,9 +539,10 @@ std::string ImageMetadata::WriteInto(const std::string& path, int width, int hei
         if (!in.is_open() || in.bad())
             throw ImageError("cannot be read back to add its metadata");
     }
-    const Kind kind = KindOf(std::string_view(head, static_cast<size_t>(got)));
-    if (kind == Kind::None)
+    const MetadataContainer* container = ContainerOf(std::string_view(head, static_cast<size_t>(got)));
+    if (!container)
         return "";
+    const Layout layout = container->layout;
     InitialiseLibrary();
     Collector messages;
     const std::string space = SpaceOfMode(mode);
@@ -542,24 +558,25 @@ std::string ImageMetadata::WriteInto(const std::string& path, int width, int hei
         exif["Exif.Photo.PixelYDimension"] = static_cast<uint32_t>(height);
     // A PNG's text where the other formats have a place for it.
     Exiv2::XmpData xmp = d_->xmp;
-    const std::string comment = kind != Kind::Png ? PngTextIntoXmp(d_->pngText, &xmp) : "";
+    const std::string comment = layout != Layout::Chunks ? PngTextIntoXmp(d_->pngText, &xmp) : "";
 
     // A JPEG's and a PNG's EXIF block is put in below, with its maker note
     // where it lay; a TIFF's goes into the file's own directories, where
     // the note's offsets could not stay right.
     const MakerNote* note = d_->makerNote ? &*d_->makerNote : nullptr;
-    if (kind == Kind::Tiff && note) {
+    if (layout == Layout::Directories && note) {
         said.push_back("the camera's maker note (" + d_->makerName +
                        ") is left out: its offsets would not stay right in a TIFF");
         note = nullptr;
     }
-    const std::string block =
-        kind != Kind::Tiff ? ExifForSegment(kind == Kind::Jpeg, exif, d_->byteOrder, note, d_->makerName, &said) : "";
+    const std::string block = layout != Layout::Directories ? ExifForSegment(layout == Layout::Segments, exif,
+                                                                             d_->byteOrder, note, d_->makerName, &said)
+                                                            : "";
 
     auto attempt = [&](bool withExif) {
-        Exiv2::Image::AutoPtr image = OpenImage(kind, Exiv2::BasicIo::AutoPtr(new CheckedFileIo(path)));
+        Exiv2::Image::AutoPtr image = container->open(Exiv2::BasicIo::AutoPtr(new CheckedFileIo(path)));
         image->readMetadata();
-        if (kind == Kind::Tiff) {
+        if (layout == Layout::Directories) {
             image->setExifData(ExifForTiff(image->exifData(), withExif ? exif : Exiv2::ExifData()));
         } else {
             image->clearExifData();
@@ -572,7 +589,7 @@ std::string ImageMetadata::WriteInto(const std::string& path, int width, int hei
                 image->writeXmpFromPacket(true);
             }
         image->setIptcData(d_->iptc);
-        if (kind == Kind::Jpeg && !comment.empty())
+        if (layout == Layout::Segments && !comment.empty())
             image->setComment(comment);
         if (withProfile) {
             Exiv2::DataBuf icc(d_->icc.pData_, d_->icc.size_);
@@ -595,8 +612,8 @@ std::string ImageMetadata::WriteInto(const std::string& path, int width, int hei
             throw ImageError(std::string("its metadata could not be written (") + again.what() + ")");
         }
     }
-    if (kind != Kind::Tiff)
-        AddOwnParts(path, kind == Kind::Jpeg, block, withProfile);
+    if (layout != Layout::Directories)
+        AddOwnParts(path, layout == Layout::Segments, block, withProfile);
     std::string warning;
     for (const std::string& line : said)
         warning += (warning.empty() ? "" : "; ") + line;
@@ -627,8 +644,11 @@ void ImageMetadata::AddOwnParts(const std::string& path, bool jpeg, const std::s
                          (error ? std::strerror(error) : "write error") + ")");
 }
 
-bool ImageMetadata::HeldByPlainTiff(int16_t mode, double dpi) const
+bool ImageMetadata::HeldByWriter(const Codec& codec, int16_t mode, double dpi) const
 {
+    // Only a TIFF's writer puts tags of its own where the metadata goes.
+    if (!codec.metadata || codec.metadata->layout != Layout::Directories)
+        return false;
     if (!d_->xmp.empty() || !d_->iptc.empty() || d_->makerNote || !d_->pngText.empty())
         return false;
     const std::string space = SpaceOfMode(mode);

@@ -56,10 +56,10 @@ public:
     // right) the answer says, one sentence each (else it is empty).
     // Throws ImageError when the file cannot take its metadata.
     std::string WriteInto(const std::string& path, int width, int height, int16_t mode) const;
-    // Whether a TIFF of pixels in `mode` at `dpi` (0: none), written with
-    // the software named, already holds all WriteInto would put in it, so
-    // the file need not be rewritten.
-    bool HeldByPlainTiff(int16_t mode, double dpi) const;
+    // Whether a file the codec's writer made of pixels in `mode` at `dpi`
+    // (0: none), with the software named, already holds all WriteInto
+    // would put in it, so the file need not be rewritten.
+    bool HeldByWriter(const Codec& codec, int16_t mode, double dpi) const;
     // The name WriteInto gives the software.
     static const char* Software();
 
