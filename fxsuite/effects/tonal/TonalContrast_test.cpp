@@ -184,7 +184,7 @@ TEST_F(TonalContrastTest, DefaultsAreWrittenInTheirOrder)
 
 // A block-size choice outside 0..4 acts as 2 (64 pixels), which differs
 // from the others; the unused values change nothing in either base mode;
-// only checkbox1 = 1 selects the box blur.
+// checkbox1 selects the box blur at any value but 0, as its box shows it.
 TEST_F(TonalContrastRealBlurTest, StoredValuesActAsTheKernelReadsThem)
 {
     for (int32_t bytes : {1, 2}) {
@@ -209,7 +209,7 @@ TEST_F(TonalContrastRealBlurTest, StoredValuesActAsTheKernelReadsThem)
         EXPECT_NE(boxBlurred, byDefault);
         for (int checkbox1 : {2, -1}) {
             Set("checkbox1", checkbox1);
-            EXPECT_EQ(Render(bytes), byDefault) << "checkbox1 " << checkbox1;
+            EXPECT_EQ(Render(bytes), boxBlurred) << "checkbox1 " << checkbox1;
         }
         Set("checkbox1", 0);
     }
