@@ -477,6 +477,39 @@ TEST(FxhostMalformedItems, EndTheRunNamingTheirLine)
         // replay its defaults.
         {"no key the module reads", "tonefx22", "p001 TEXT int:qvr3::Colorize.slider1val=85\n",
          "FILE: the module MODULE (Lighten Center) reads none of the recorded keys (p000 p001)"},
+        // The film-type effects without a curve editor read their curves
+        // all the same.
+        {"film-type count past 20", "fxsuite", "p001 TEXT int:qvr3::CrossProcessingFT.curves.red.curvePointCount=25\n",
+         "key p001: the recorded item \"int:qvr3::CrossProcessingFT.curves.red.curvePointCount=25\": a curve holds 0 "
+         "to 20 points; it acts as 20",
+         0},
+        {"film-type point past the count", "fxsuite",
+         "p001 TEXT pt:qvr3::CrossBalanceFT.curves.blue.curvePoint[9]=(1,2)\n", kNoSuchPoint, 0},
+        {"film-type channel", "fxsuite", "p001 TEXT int:qvr3::CrossBalanceFT.curves.bogus.curvePointCount=3\n",
+         "has no channel \"bogus\"", 0},
+        {"film-type point within the count", "fxsuite",
+         "p001 TEXT pt:qvr3::CrossProcessingFT.curves.red.curvePoint[2]=(1,2)\n", "", 0},
+        // Of a name given twice the last item counts, and is the one named.
+        {"choice past its end, given twice", "fxsuite",
+         "p001 TEXT int:qvr3::Colorize.popup=1\np006 TEXT int:qvr3::Colorize.popup=25\n",
+         "key p006: the recorded item \"int:qvr3::Colorize.popup=25\": the choice has 6 entries", 0},
+        {"refused colour after a good one", "fxsuite",
+         "p001 TEXT col:qvr3::Colorize.advancedColor1=(1,2,3)\np006 TEXT "
+         "col:qvr3::Colorize.advancedColor1=(1,2,3,4)\n",
+         "(255,128,0)\nfxhost: FILE: line 5 (qvr3::Colorize.advancedColor1) does not fit"},
+        {"wrong kind given twice", "fxsuite",
+         "p001 TEXT str:qvr3::Colorize.slider1val=85\np006 TEXT str:qvr3::Colorize.slider1val=86\n",
+         "this effect takes a whole number\nfxhost: FILE: line 5 (qvr3::Colorize.slider1val) does not fit"},
+        // The engine names a point as "curvePoint[2]" only.
+        {"point number with a leading zero", "fxsuite",
+         "p001 TEXT pt:qvr3::FilmEffectsFT.curves.luminance.curvePoint[02]=(1,2)\n",
+         "it was not applied: the curve editor \"curves\" keeps no \"curvePoint[02]\"", 0},
+        {"point number with a sign", "fxsuite",
+         "p001 TEXT pt:qvr3::FilmEffectsFT.curves.luminance.curvePoint[+2]=(1,2)\n", "keeps no \"curvePoint[+2]\"", 0},
+        {"point number after a space", "fxsuite",
+         "p001 TEXT pt:qvr3::FilmEffectsFT.curves.luminance.curvePoint[ 2]=(1,2)\n", "keeps no \"curvePoint[ 2]\"", 0},
+        {"acceleration key twice", "tonefx29", "pacc long 1\npacc long 0\n",
+         "the recorded action gives \"pacc\" more than once; the last value is used", 0},
     };
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(16, 12, "RGB", 255, 3));

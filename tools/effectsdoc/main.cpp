@@ -15,6 +15,7 @@
 #include "params/DynamicParameters.h"
 #include "host/effect/EffectRegistry.h"
 #include "host/services/IPMHost.h"
+#include "imaging/tables/SplineCurve.h"
 #include "host/effect/ModuleInterface.h"
 #include "host/effect/ModuleTexts.h"
 #include "PluginCatalogue.h"
@@ -182,8 +183,9 @@ struct UiParser {
             control = "curve";
             for (const char* channel : {"luminance", "red", "green", "blue"}) {
                 const std::string base = n + "." + channel;
-                Put(base + ".curvePointCount", "").label =
-                    std::string(channel) + " curve: number of points, 0 (identity) .. 20";
+                Put(base + ".curvePointCount", "").label = std::string(channel) +
+                                                           " curve: number of points, 0 (identity) .. " +
+                                                           std::to_string(fxsuite::kMostCurvePoints);
                 for (int i = 1; i <= 16; ++i)
                     Put(base + ".curvePoint[" + std::to_string(i) + "]", "").label =
                         std::string(channel) + " curve: point " + std::to_string(i) +
@@ -338,7 +340,9 @@ void WriteSuiteEffects(std::ostream& out)
            "`slider1valPA` (Size, 0 .. 100) recorded as 116 renders as 100. A check box acts as ticked for "
            "any value but 0. A choice outside its entries (numbered from 0) acts as entry 0; past its last "
            "entry the replay notes the item on standard error (-1, which the dialog writes for no choice, "
-           "goes unnoted). A curve's `curvePointCount` outside 0 (the identity curve) .. 20 acts as the "
+           "goes unnoted). A curve's `curvePointCount` outside 0 (the identity curve) .. "
+        << fxsuite::kMostCurvePoints
+        << " acts as the "
            "nearest of those, with a note. A `col` value that is not three whole numbers 0..255, or a `pt` "
            "value that is not two whole numbers, ends the run naming its line.\n\n";
     out << "| Effect | SelectedFilter |\n|---|---|\n";

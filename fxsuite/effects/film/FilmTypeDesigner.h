@@ -8,6 +8,7 @@
 #include "effects/frame/EffectKernel.h"
 #include "effects/frame/FrameEffect.h"
 #include "effects/frame/NoiseTable.h"
+#include "imaging/tables/SplineCurve.h"
 #include "imaging/tables/ToneCurve.h"
 #include "params/ParamValues.h"
 
@@ -62,7 +63,7 @@ public:
     static constexpr const char* kChannelNames[4] = {"luminance", "red", "green", "blue"};
     // A stored point count beyond what the curve editor holds is read as
     // this many points.
-    static constexpr int32_t kMaxCurvePoints = 20;
+    static constexpr int32_t kMaxCurvePoints = fxsuite::kMostCurvePoints;
     static constexpr int32_t kMargin = 8;
 
     ~FilmTypeDesigner() override = default;

@@ -4,6 +4,7 @@
 #include "params/DescriptorTextWriter.h"
 #include "params/DynamicParameters.h"
 #include "params/ValueText.h"
+#include "imaging/tables/SplineCurve.h"
 #include "host/dialogs/HostDialogs.h"
 #include "host/effect/EffectRegistry.h"
 #include "host/filterlist/DialogNames.h"
@@ -128,8 +129,6 @@ void ShowCreateLayerWarning(wxWindow* parent)
     ShowWarningBox(parent, TranslateKey("@IPMHost.WarningsErrors.ErrorCreateLayer"), "ShowErrorCreateLayer");
 }
 
-// The most points a curve editor holds; a count of 0 is the identity curve.
-constexpr int kMostCurvePoints = 20;
 
 wxString KeyText(DescriptorKeyID key)
 {
@@ -139,13 +138,20 @@ wxString KeyText(DescriptorKeyID key)
     return text;
 }
 
-// n of "curvePoint[n]", or nothing for a part of another form.
+// n of "curvePoint[n]", or nothing for a part of another form. The engine
+// and the editor name a point by %d, so "[02]", "[+2]" or "[ 2]" name none.
 std::optional<long> PointNumber(const wxString& part)
 {
     constexpr size_t kOpen = 11;  // "curvePoint["
+    if (!part.StartsWith("curvePoint[") || !part.EndsWith("]") || part.length() < kOpen + 2)
+        return std::nullopt;
+    const std::string digits = part.Mid(kOpen, part.length() - kOpen - 1).utf8_string();
+    const size_t first = !digits.empty() && digits[0] == '-' ? 1 : 0;
+    if (digits.size() <= first || digits.find_first_not_of("0123456789", first) != std::string::npos ||
+        (digits[first] == '0' && digits.size() > first + 1) || (first == 1 && digits[1] == '0'))
+        return std::nullopt;
     long n = 0;
-    if (!part.StartsWith("curvePoint[") || !part.EndsWith("]") ||
-        !part.Mid(kOpen, part.length() - kOpen - 1).ToLong(&n))
+    if (!wxString(digits).ToLong(&n))
         return std::nullopt;
     return n;
 }
@@ -178,17 +184,29 @@ wxString CurveItemFault(const wxString& full, const wxString& control, const wxS
     return "";
 }
 
+// Whether `rest` names a part of the curve `control`: one its dialog
+// edits, or the film-type engine's "curves", which an effect without the
+// editor still reads (its defaults name the channels' counts on its host).
+bool CurveItem(const wxString& effect, const wxString& rest, const IPMHost* host, const DialogNames& dialog)
+{
+    const wxString control = rest.BeforeFirst('.');
+    if (!rest.Contains(".") || dialog.IsCurve(control))
+        return rest.Contains(".");
+    return control == "curves" && host &&
+           (host->UsedName(effect + "." + rest) || host->UsedName(effect + ".curves.luminance.curvePointCount"));
+}
+
 // Why a recorded value of a name the effect has does not act as recorded,
-// or nothing: a curve count the editor cannot hold, a choice past its
+// or nothing: a curve count the engine cannot hold, a choice past its
 // entries (-1, which the dialog writes for no choice, acts as entry 0
 // unnoted).
-wxString ValueFault(const wxString& full, const wxString& rest, const DialogNames& dialog,
-                    const DynamicParameters& parameters)
+wxString ValueFault(const wxString& effect, const wxString& full, const wxString& rest, const IPMHost* host,
+                    const DialogNames& dialog, const DynamicParameters& parameters)
 {
     int value = 0;
     if (!parameters.GetInt(full, &value))
         return "";
-    if (rest.EndsWith(".curvePointCount") && dialog.IsCurve(rest.BeforeFirst('.')) &&
+    if (rest.EndsWith(".curvePointCount") && CurveItem(effect, rest, host, dialog) &&
         (value < 0 || value > kMostCurvePoints))
         return wxString::Format("a curve holds 0 to %d points; it acts as %d", kMostCurvePoints,
                                 std::clamp(value, 0, kMostCurvePoints));
@@ -209,7 +227,7 @@ wxString ItemFault(const wxString& effect, const wxString& full, const wxString&
     if (rest.StartsWith("ControlPoint") || rest.Contains(kBaseEffectSliderName))
         return "";
     const wxString control = rest.BeforeFirst('.');
-    if (rest.Contains(".") && dialog.IsCurve(control)) {
+    if (CurveItem(effect, rest, host, dialog)) {
         if (host && host->UsedName(full))
             return "";
         const wxString fault = CurveItemFault(full, control, rest.AfterFirst('.'), parameters);
@@ -227,9 +245,13 @@ void ReportUnappliedItems(const std::vector<RecordedItem>& items, IPMHostFilterR
 {
     // What the dialog writes, per effect, read from its description once.
     std::map<wxString, DialogNames> dialogs;
-    std::set<wxString> told;
+    // Of two items for one name the last one's value is used: it is the
+    // one judged and named.
+    std::map<wxString, const RecordedItem*> last;
+    for (const RecordedItem& item : items)
+        last[item.name] = &item;
     for (const RecordedItem& item : items) {
-        if (item.name == "SelectedFilter" || !told.insert(item.name).second)
+        if (item.name == "SelectedFilter" || last[item.name] != &item)
             continue;
         const wxString effect = item.name.BeforeFirst('.');
         const wxString rest = item.name.Contains(".") ? item.name.AfterFirst('.') : wxString();
@@ -242,7 +264,7 @@ void ReportUnappliedItems(const std::vector<RecordedItem>& items, IPMHostFilterR
         const IPMHost* host = entry ? entry->GetHost() : nullptr;
         wxString fault = ItemFault(effect, item.name, rest, host, dialog->second, parameters);
         if (fault.empty() && !rest.empty())
-            fault = ValueFault(item.name, rest, dialog->second, parameters);
+            fault = ValueFault(effect, item.name, rest, host, dialog->second, parameters);
         if (!fault.empty())
             std::fprintf(stderr, "fxsuite: key %s: the recorded item %s: %s\n",
                          static_cast<const char*>(KeyText(item.key).utf8_str()),

@@ -8,6 +8,10 @@
 
 namespace fxsuite {
 
+// The most points a curve holds: the editor takes no more, the film engine
+// reads no more, and a replayed count past it acts as this many.
+inline constexpr int32_t kMostCurvePoints = 20;
+
 enum SplinePointKind : int32_t {
     kSplinePointFree = 1,      // moves in x and y, can be removed
     kSplinePointVertical = 2,  // keeps its x, cannot be removed

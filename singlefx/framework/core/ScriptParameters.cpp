@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 #include <vector>
+
+#include "fxcommon/MessageQuote.h"
 
 #include "EffectModule.h"
 #include "ParameterBlock.h"
@@ -84,17 +88,17 @@ int ReadScriptParameters(const EffectModule& effect, PluginGlobals& globals, Par
     DescriptorKeyID key = 0;
     DescType type = 0;
     int32_t flags = 0;
-    // Of a key given twice the last value counts, which the user is told.
-    int given[kMaxScriptKeys + 3] = {};
+    // Of a key given twice the last value counts, which the user is told;
+    // the keys read are the effect's, its computed ones and 'pacc'.
+    int given[std::size(keys)] = {};
     while (procs->getKeyProc(token, &key, &type, &flags)) {
-        for (int32_t k = 0; k < effect.keyCount + effect.computedKeyCount; ++k) {
+        for (int32_t k = 0; k <= effect.keyCount + effect.computedKeyCount; ++k) {
             if (key != keys[k])
                 continue;
             if (++given[k] == 2) {
-                const char text[5] = {char(key >> 24), char(key >> 16), char(key >> 8), char(key), 0};
-                std::fprintf(stderr,
-                             "singlefx: the recorded action gives \"%s\" more than once; the last value is used\n",
-                             text);
+                const char text[4] = {char(key >> 24), char(key >> 16), char(key >> 8), char(key)};
+                std::fprintf(stderr, "singlefx: the recorded action gives %s more than once; the last value is used\n",
+                             fxcommon::QuoteForMessage(std::string_view(text, 4)).c_str());
             }
             break;
         }

@@ -359,13 +359,18 @@ bool ReportRefusedItems(const std::string& file, const Descriptor& recorded, con
         const size_t name = nameStart(refused);
         if (refused.empty())
             continue;
-        for (size_t i = 0; i < recorded.size(); ++i) {
-            const bool sameName = name != std::string::npos && head(recorded[i]) == refused;
-            // An item the module could not read at all comes back whole.
-            const bool sameItem = recorded[i].type == typeText && recorded[i].text == back.text;
-            if (!sameName && !sameItem)
-                continue;
-            std::string what = sameName ? refused.substr(name) : back.text;
+        // An item the module could not read at all comes back whole; else
+        // the module gives the name, whose last line is the value it took.
+        std::vector<size_t> refusedLines;
+        for (size_t i = 0; i < recorded.size(); ++i)
+            if (recorded[i].type == typeText && recorded[i].text == back.text)
+                refusedLines.push_back(i);
+        if (refusedLines.empty() && name != std::string::npos)
+            for (size_t i = recorded.size(); i-- > 0 && refusedLines.empty();)
+                if (head(recorded[i]) == refused)
+                    refusedLines.push_back(i);
+        for (const size_t i : refusedLines) {
+            std::string what = name != std::string::npos ? refused.substr(name) : back.text;
             while (!what.empty() && what.back() == '\0')
                 what.pop_back();
             std::string more;

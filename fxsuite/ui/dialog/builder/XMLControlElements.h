@@ -4,6 +4,7 @@
 #pragma once
 
 #include "IPMHostXMLBase.h"
+#include "imaging/tables/SplineCurve.h"
 
 #include <wx/font.h>
 
@@ -74,7 +75,7 @@ public:
                             SplineControl* editor);
 
     static constexpr int kArea = 160;
-    static constexpr int kMaxPoints = 20;
+    static constexpr int kMaxPoints = kMostCurvePoints;
     static constexpr int kTableSize = 2048;
 };
 
