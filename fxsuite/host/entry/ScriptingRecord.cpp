@@ -129,7 +129,6 @@ void ShowCreateLayerWarning(wxWindow* parent)
     ShowWarningBox(parent, TranslateKey("@IPMHost.WarningsErrors.ErrorCreateLayer"), "ShowErrorCreateLayer");
 }
 
-
 wxString KeyText(DescriptorKeyID key)
 {
     wxString text;
